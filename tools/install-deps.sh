@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs every Debian package Tarvolo needs to build, test and run.
+# Idempotent: quiet when everything is present, refreshes the package lists only when
+# something is missing, and uses sudo when not run as root.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libsqlite3-dev libssl-dev nlohmann-json3-dev libcurl4-openssl-dev libenet-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libglm-dev
+  libspdlog-dev libcli11-dev
+  xvfb xauth fonts-dejavu-core
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+as_root=()
+[ "$(id -u)" -ne 0 ] && as_root=(sudo)
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
