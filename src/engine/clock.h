@@ -18,4 +18,16 @@ class Clock {
   std::int64_t Today() const { return MidnightOf(NowSeconds()); }
 };
 
+/// A clock that says what it is told: tests and scripted runs pin the date with it.
+class FixedClock : public Clock {
+ public:
+  explicit FixedClock(std::int64_t seconds = 0) : seconds_(seconds) {}
+  std::int64_t NowSeconds() const override { return seconds_; }
+  void Set(std::int64_t seconds) { seconds_ = seconds; }
+  void Advance(std::int64_t seconds) { seconds_ += seconds; }
+
+ private:
+  std::int64_t seconds_;
+};
+
 }  // namespace tarvolo

@@ -5,6 +5,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/memory_store.h"
+
 namespace tarvolo {
 
 namespace {
@@ -17,7 +19,8 @@ RoutineClock& CurrentRoutineClock() { return routineClock; }
 
 Engine* Engine::Current() { return currentEngine; }
 
-Engine::Engine(std::uint64_t seed) : random_(seed) {
+Engine::Engine(std::uint64_t seed)
+    : store_(std::make_unique<MemoryStore>()), clock_(std::make_unique<FixedClock>()), random_(seed) {
   currentEngine = this;
   scenes_.push_back(std::make_unique<Scene>(nextSceneId_++, -1, "DontDestroyOnLoad"));
   persistentScene_ = scenes_.back().get();

@@ -237,7 +237,7 @@ class Engine {
 
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::unique_ptr<KeyValueStore> store_;
-  std::unique_ptr<Clock> clock_;
+  std::unique_ptr<Clock> clock_;  // set by the app; tests set a fixed one
   std::string deviceId_ = "headless-device";
   std::string assetRoot_;
   std::string dataDir_;
