@@ -1,0 +1,30 @@
+// A UI text, drawn in the game font inside its rect.
+#pragma once
+
+#include <string>
+
+#include "engine/ui/graphic.h"
+
+namespace tarvolo {
+
+enum class TextAlignment {
+  UpperLeft, UpperCenter, UpperRight,
+  MiddleLeft, MiddleCenter, MiddleRight,
+  LowerLeft, LowerCenter, LowerRight
+};
+
+class Text : public Graphic {
+  TARVOLO_COMPONENT(Text)
+
+ public:
+  std::string text;
+  int fontSize = 28;  ///< UI units
+  TextAlignment alignment = TextAlignment::MiddleCenter;
+  bool bold = false;
+  /// False: one line, running past the rect's sides.
+  bool wrap = true;
+  /// Resource path of the font; the game ships one.
+  std::string font = "Fonts/DejaVuSans";
+};
+
+}  // namespace tarvolo
