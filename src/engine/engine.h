@@ -124,6 +124,7 @@ class Engine {
   void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
   /// Switches to the scene at the end of this frame.
   void LoadScene(int buildIndex);
+  bool HasScene(int buildIndex) const { return sceneDefinitions_.count(buildIndex) > 0; }
   std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
   Scene* activeScene() const { return activeScene_; }
   /// The scene that will become active when the current frame ends, if one is pending.
