@@ -1,0 +1,43 @@
+#include "app/game_setup.h"
+
+#include <cstdlib>
+#include <random>
+
+#include <spdlog/spdlog.h>
+
+#include "engine/device_id.h"
+#include "engine/sqlite_store.h"
+#include "engine/system_clock.h"
+
+namespace tarvolo {
+
+void InstallGame(Engine& /*engine*/) {}
+
+std::filesystem::path AssetRoot() {
+  if (const char* overridden = std::getenv("TARVOLO_ASSETS"); overridden && *overridden) return overridden;
+  return TARVOLO_ASSET_DIR;
+}
+
+std::uint64_t ChooseSeed(const Options& options) {
+  if (options.seed) return *options.seed;
+  std::random_device entropy;
+  return (std::uint64_t{entropy()} << 32) | entropy();
+}
+
+std::unique_ptr<Engine> CreateGameEngine(std::uint64_t seed, const GamePaths& paths) {
+  auto engine = std::make_unique<Engine>(seed);
+  engine->SetStore(std::make_unique<SqliteStore>(paths.dataDir / kProfileStoreFileName));
+  engine->SetClock(std::make_unique<SystemClock>());
+  engine->SetDeviceId(LoadOrCreateDeviceId(paths.dataDir));
+  engine->SetAssetRoot(AssetRoot().string());
+  engine->SetDataDir(paths.dataDir.string());
+  InstallGame(*engine);
+  if (engine->HasScene(kFirstSceneBuildIndex)) {
+    engine->LoadScene(kFirstSceneBuildIndex);
+  } else {
+    spdlog::info("no scene {} is registered yet: the world stays empty", kFirstSceneBuildIndex);
+  }
+  return engine;
+}
+
+}  // namespace tarvolo
