@@ -1,0 +1,188 @@
+#include "engine/template/template_library.h"
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+#include <spdlog/spdlog.h>
+
+#include "engine/template/template_plan.h"
+#include "engine/template/template_variables.h"
+
+namespace tarvolo {
+
+namespace {
+
+enum class ReadResult { Read, Missing, Broken };
+
+ReadResult ReadJsonFile(const std::string& fullPath, const std::string& shownName, nlohmann::json& out,
+                        std::string& error) {
+  std::ifstream file(fullPath);
+  if (!file) {
+    error = shownName + ": no such file";
+    return ReadResult::Missing;
+  }
+  std::stringstream text;
+  text << file.rdbuf();
+  try {
+    out = nlohmann::json::parse(text.str());
+  } catch (const nlohmann::json::parse_error& failure) {
+    error = shownName + ": not valid JSON: " + failure.what();
+    return ReadResult::Broken;
+  }
+  return ReadResult::Read;
+}
+
+std::string LastSegment(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+/// Splits "Enemies/Enemy_007" into "Enemies/Enemy_" and "007"; false without a number at the end.
+bool SplitNumber(const std::string& path, std::string& prefix, std::string& number) {
+  std::size_t start = path.size();
+  while (start > 0 && std::isdigit(static_cast<unsigned char>(path[start - 1]))) --start;
+  if (start == path.size() || path.size() - start > 9) return false;
+  prefix = path.substr(0, start);
+  number = path.substr(start);
+  return true;
+}
+
+/// Whether a family lists the member, by its own entry or by its range of numbers.
+bool FamilyHas(const nlohmann::json& family, const std::string& number) {
+  auto members = family.find("members");
+  if (members != family.end() && members->is_object() && members->contains(number)) return true;
+  auto range = family.find("range");
+  if (range == family.end() || !range->is_array() || range->size() != 2 || !(*range)[0].is_number_integer() ||
+      !(*range)[1].is_number_integer()) {
+    return false;
+  }
+  int digits = family.value("digits", 0);
+  if (digits > 0 && static_cast<int>(number.size()) != digits) return false;
+  long value = std::stol(number);
+  return value >= (*range)[0].get<long>() && value <= (*range)[1].get<long>();
+}
+
+}  // namespace
+
+std::shared_ptr<TemplateLibrary> TemplateLibrary::Create(std::string assetRoot, const ComponentRegistry& registry) {
+  return std::shared_ptr<TemplateLibrary>(new TemplateLibrary(std::move(assetRoot), registry));
+}
+
+TemplateLibrary::TemplateLibrary(std::string assetRoot, const ComponentRegistry& registry)
+    : assetRoot_(std::move(assetRoot)), registry_(registry) {}
+
+TemplateLibrary::~TemplateLibrary() = default;
+
+void TemplateLibrary::Report(std::string error) {
+  spdlog::error("{}", error);
+  lastError_ = std::move(error);
+}
+
+TemplateBuilder TemplateLibrary::Load(const std::string& path) {
+  lastError_.clear();
+  std::shared_ptr<const TemplatePlan> plan;
+  nlohmann::json description;
+  std::string error;
+  switch (ReadJsonFile(assetRoot_ + "/" + path + ".json", path + ".json", description, error)) {
+    case ReadResult::Broken: Report(error); return {};
+    case ReadResult::Missing: plan = LoadFamilyMember(path); break;
+    case ReadResult::Read: {
+      auto compiled = std::make_shared<TemplatePlan>();
+      if (!CompileTemplate(description, path + ".json", LastSegment(path), registry_, *compiled, error)) {
+        Report(error);
+        return {};
+      }
+      plan = compiled;
+      break;
+    }
+  }
+  if (!plan) return {};
+  return [library = shared_from_this(), plan](Engine& engine, Transform* parent) -> GameObject* {
+    if (library->buildDepth_ >= kMaxNesting) {
+      library->Report(plan->file + ": templates nest more than " + std::to_string(kMaxNesting) +
+                      " deep (does a template contain itself?)");
+      return nullptr;
+    }
+    std::string error;
+    ++library->buildDepth_;
+    std::vector<GameObject*> roots = BuildPlan(engine, *plan, parent, error);
+    --library->buildDepth_;
+    if (roots.empty()) {
+      library->Report(error);
+      return nullptr;
+    }
+    return roots.front();
+  };
+}
+
+std::shared_ptr<const TemplatePlan> TemplateLibrary::LoadFamilyMember(const std::string& path) {
+  std::string prefix, number, error;
+  if (!SplitNumber(path, prefix, number)) {
+    lastError_ = path + ".json: no such file";
+    return nullptr;
+  }
+  std::string familyFile = prefix + "#.json";
+  nlohmann::json family;
+  switch (ReadJsonFile(assetRoot_ + "/" + familyFile, familyFile, family, error)) {
+    case ReadResult::Missing: lastError_ = path + ".json: no such file, nor a family " + familyFile; return nullptr;
+    case ReadResult::Broken: Report(error); return nullptr;
+    case ReadResult::Read: break;
+  }
+  std::string shownFile = familyFile + " (member " + number + ")";
+  if (!family.is_object() || !family.contains("template")) {
+    Report(familyFile + ": a family needs a \"template\"");
+    return nullptr;
+  }
+  if (!FamilyHas(family, number)) {
+    lastError_ = familyFile + ": the family has no member " + number;
+    return nullptr;
+  }
+  nlohmann::json variables = family.value("defaults", nlohmann::json::object());
+  if (auto members = family.find("members"); members != family.end() && members->contains(number)) {
+    variables.update((*members)[number]);
+  }
+  variables["number"] = std::stol(number);
+  variables["id"] = number;
+  nlohmann::json description = family["template"];
+  auto plan = std::make_shared<TemplatePlan>();
+  if (!SubstituteVariables(description, variables, error) ||
+      !CompileTemplate(description, shownFile, LastSegment(path), registry_, *plan, error)) {
+    Report(error.rfind(shownFile, 0) == 0 ? error : shownFile + ": " + error);
+    return nullptr;
+  }
+  return plan;
+}
+
+bool TemplateLibrary::BuildLayout(Engine& engine, const std::string& path) {
+  lastError_.clear();
+  std::string error;
+  auto cached = layouts_.find(path);
+  if (cached == layouts_.end()) {
+    nlohmann::json description;
+    auto plan = std::make_shared<TemplatePlan>();
+    if (ReadJsonFile(assetRoot_ + "/" + path + ".json", path + ".json", description, error) != ReadResult::Read ||
+        !CompileLayout(description, path + ".json", registry_, *plan, error)) {
+      Report("scene layout " + error);
+      return false;
+    }
+    cached = layouts_.emplace(path, plan).first;
+  }
+  if (BuildPlan(engine, *cached->second, nullptr, error).empty() && !cached->second->roots.empty()) {
+    Report("scene layout " + error);
+    return false;
+  }
+  return true;
+}
+
+std::shared_ptr<TemplateLibrary> InstallTemplateLoader(Engine& engine, const ComponentRegistry& registry) {
+  std::string root = engine.assetRoot().empty() ? std::string(TARVOLO_ASSET_DIR) : engine.assetRoot();
+  std::shared_ptr<TemplateLibrary> library = TemplateLibrary::Create(root, registry);
+  engine.AddTemplateLoader([library](Engine&, const std::string& path) { return library->Load(path); });
+  return library;
+}
+
+SceneBuilder LayoutScene(std::shared_ptr<TemplateLibrary> library, std::string path) {
+  return [library = std::move(library), path = std::move(path)](Engine& engine, Scene&) {
+    library->BuildLayout(engine, path);
+  };
+}
+
+}  // namespace tarvolo
