@@ -106,6 +106,8 @@ struct UnreadableCase {
   std::string (*content)(const std::filesystem::path& file);
 };
 
+void PrintTo(const UnreadableCase& unreadable, std::ostream* out) { *out << unreadable.name; }
+
 class SqliteStoreUnreadableFile : public ::testing::TestWithParam<UnreadableCase> {};
 
 TEST_P(SqliteStoreUnreadableFile, IsMovedAsideUntouchedAndAFreshStoreStarts) {
