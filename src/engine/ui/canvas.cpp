@@ -31,7 +31,10 @@ void CollectGraphics(const GameObject& object, std::vector<Graphic*>& found) {
   for (Graphic* graphic : object.GetComponents<Graphic>()) {
     if (graphic->enabled()) found.push_back(graphic);
   }
-  for (const Transform* child : object.transform().children()) CollectGraphics(child->gameObject(), found);
+  for (const Transform* child : object.transform().children()) {
+    // A canvas inside this one draws its own elements, in its own sorting order.
+    if (!child->gameObject().GetComponent<Canvas>()) CollectGraphics(child->gameObject(), found);
+  }
 }
 }  // namespace
 
