@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/builtin_components.h"
+#include "engine/template/template_library.h"
 #include "engine/ui/text.h"
 #include "profile/game_master.h"
 #include "profile/localize.h"
+#include "profile/profile_components.h"
 #include "profile_fixture.h"
 #include "support/scratch_dir.h"
 
@@ -107,6 +110,23 @@ TEST_F(ProfileTest, LocalizedTextsFillBeforeTheFirstFrameAndAgainWhenShown) {
   EXPECT_EQ(text->text, "GUEST");  // hidden: not refilled yet
   panel->SetActive(true);
   EXPECT_EQ(text->text, "INVITÉ");
+}
+
+TEST_F(ProfileTest, ATemplatePlacesALocalizedTextByKey) {
+  tarvolo::testing::ScratchDir assets;
+  tarvolo::testing::WriteFile(assets / "Localize/language_english.txt", "LEVEL UNLOCK := from the file {0}\n");
+  tarvolo::testing::WriteFile(assets / "Labels/Locked.json",
+                              R"({"components": [{"component": "Text", "text": "designed"},
+                                                 {"component": "Localize", "key": "LEVEL UNLOCK"}]})");
+  engine.SetAssetRoot(assets.path().string());
+  RegisterBuiltinComponents();
+  RegisterProfileComponents();
+  InstallTemplateLoader(engine);
+  StartGame();
+  GameObject* label = engine.Instantiate("Labels/Locked");
+  ASSERT_NE(label, nullptr);
+  engine.Step(1.0f / 60);
+  EXPECT_EQ(label->GetComponent<Text>()->text, "from the file {0}");
 }
 
 }  // namespace
