@@ -1,0 +1,398 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvolo {
+
+namespace {
+
+constexpr float kBoundsMargin = 0.01f;
+constexpr int kMaxSubsteps = 16;
+constexpr int kPushIterations = 4;
+/// Slower hits into a surface do not bounce, so resting bodies settle.
+constexpr float kBounceThreshold = 1.0f;
+
+/// Still in the world under the same registration and not on its way out: a contact of this
+/// collider may be reported.
+bool TakesPart(const Collider* collider, std::uint64_t serial) {
+  return collider && serial != 0 && collider->worldSerial() == serial && !collider->destroyRequested() &&
+         !collider->gameObject().destroyRequested();
+}
+
+}  // namespace
+
+PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
+  if (PhysicsWorld* world = engine.GetSystem<PhysicsWorld>()) return *world;
+  return engine.AddSystem<PhysicsWorld>();
+}
+
+// --- layers ------------------------------------------------------------------------------------
+
+void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+  layerA &= 31;
+  layerB &= 31;
+  if (ignore) {
+    collisionMasks_[layerA] &= ~(1u << layerB);
+    collisionMasks_[layerB] &= ~(1u << layerA);
+  } else {
+    collisionMasks_[layerA] |= 1u << layerB;
+    collisionMasks_[layerB] |= 1u << layerA;
+  }
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const { return !LayersCollide(layerA, layerB); }
+
+// --- registration ------------------------------------------------------------------------------
+
+void PhysicsWorld::Add(Collider& collider) {
+  if (collider.world_) return;
+  collider.world_ = this;
+  collider.worldSerial_ = nextSerial_++;
+  collider.worldIndex_ = entries_.size();
+  entries_.push_back({&collider, collider.worldSerial_, {}});
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+  if (collider.world_ != this) return;
+  std::size_t index = collider.worldIndex_;
+  if (index + 1 != entries_.size()) {
+    entries_[index] = entries_.back();
+    entries_[index].collider->worldIndex_ = index;
+  }
+  entries_.pop_back();
+  collider.world_ = nullptr;
+  collider.worldSerial_ = 0;
+}
+
+void PhysicsWorld::Add(Rigidbody& body) {
+  if (body.world_) return;
+  body.world_ = this;
+  body.worldIndex_ = bodies_.size();
+  bodies_.push_back(&body);
+  bodyOfObject_[&body.gameObject()] = &body;
+}
+
+void PhysicsWorld::Remove(Rigidbody& body) {
+  if (body.world_ != this) return;
+  std::size_t index = body.worldIndex_;
+  if (index + 1 != bodies_.size()) {
+    bodies_[index] = bodies_.back();
+    bodies_[index]->worldIndex_ = index;
+  }
+  bodies_.pop_back();
+  auto found = bodyOfObject_.find(&body.gameObject());
+  if (found != bodyOfObject_.end() && found->second == &body) bodyOfObject_.erase(found);
+  body.world_ = nullptr;
+}
+
+Rigidbody* PhysicsWorld::BodyOf(const Collider& collider) const {
+  if (bodyOfObject_.empty()) return nullptr;
+  for (const Transform* current = &collider.transform(); current; current = current->parent()) {
+    auto found = bodyOfObject_.find(&current->gameObject());
+    if (found != bodyOfObject_.end()) return found->second;
+  }
+  return nullptr;
+}
+
+void PhysicsWorld::Teleported(GameObject& object) {
+  for (Collider* collider : object.GetComponentsInChildren<Collider>(true)) {
+    if (collider->world_ == this) entries_[collider->worldIndex_].sweepReset = true;
+  }
+}
+
+// --- queries -----------------------------------------------------------------------------------
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t layerMask,
+                           RaycastHit& hit, TriggerQuery triggers) const {
+  Vector3 unit = direction.normalized();
+  if (unit.sqrMagnitude() == 0 || maxDistance <= 0) return false;
+  bool found = false;
+  for (const Entry& entry : entries_) {
+    const Collider& collider = *entry.collider;
+    if (!((layerMask >> collider.gameObject().layer()) & 1u)) continue;
+    if (collider.isTrigger && triggers == TriggerQuery::Ignore) continue;
+    float distance;
+    Vector3 normal;
+    float reach = found ? hit.distance : maxDistance;
+    if (!RayIntersect(collider.worldShape(), origin, unit, reach, distance, normal)) continue;
+    if (found && distance >= hit.distance) continue;
+    hit = {origin + unit * distance, normal, distance, entry.collider};
+    found = true;
+  }
+  return found;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                                 std::uint32_t layerMask, TriggerQuery triggers) const {
+  std::vector<RaycastHit> hits;
+  Vector3 unit = direction.normalized();
+  if (unit.sqrMagnitude() == 0 || maxDistance <= 0) return hits;
+  for (const Entry& entry : entries_) {
+    const Collider& collider = *entry.collider;
+    if (!((layerMask >> collider.gameObject().layer()) & 1u)) continue;
+    if (collider.isTrigger && triggers == TriggerQuery::Ignore) continue;
+    float distance;
+    Vector3 normal;
+    if (RayIntersect(collider.worldShape(), origin, unit, maxDistance, distance, normal)) {
+      hits.push_back({origin + unit * distance, normal, distance, entry.collider});
+    }
+  }
+  std::stable_sort(hits.begin(), hits.end(),
+                   [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  return hits;
+}
+
+// --- the step ----------------------------------------------------------------------------------
+
+void PhysicsWorld::FixedStep(Engine& /*engine*/, float dt) {
+  GatherItems(dt);
+  FindPairs();
+  for (std::size_t index = 0; index < bodyStepCount_; ++index) MoveBody(bodySteps_[index], dt);
+  FindContacts();
+  FinishStep();
+  Dispatch();
+}
+
+void PhysicsWorld::GatherItems(float dt) {
+  ++stepCount_;
+  items_.clear();
+  triggerPairs_.clear();
+  nextContacts_.clear();
+  beginEvents_.clear();
+  endEvents_.clear();
+
+  bodyStepCount_ = 0;
+  for (Rigidbody* body : bodies_) {
+    if (body->isKinematic) continue;
+    if (bodySteps_.size() <= bodyStepCount_) bodySteps_.emplace_back();
+    BodyStep& step = bodySteps_[bodyStepCount_];
+    step.body = body;
+    step.items.clear();
+    step.solids.clear();
+    Vector3 velocity = body->velocity + body->pendingAcceleration_ * dt;
+    if (body->useGravity) velocity += gravity * dt;
+    if (body->drag > 0) velocity /= 1 + body->drag * dt;
+    step.velocity = velocity;
+    body->pendingAcceleration_ = Vector3::zero();
+    body->stepStamp_ = stepCount_;
+    body->stepSlot_ = static_cast<int>(bodyStepCount_++);
+  }
+
+  for (Entry& entry : entries_) {
+    Collider& collider = *entry.collider;
+    Item item{&collider, entry.serial, BodyOf(collider), -1, false, {}, collider.worldShape(), {}};
+    bool sweeps = entry.placed && !entry.sweepReset && entry.lastShape.kind == item.end.kind &&
+                  (item.end.a - entry.lastShape.a).magnitude() <= maxSweepDistance;
+    item.start = sweeps ? entry.lastShape : item.end;
+    item.changed = !entry.placed || !(entry.lastShape == item.end) || entry.lastLayer != collider.gameObject().layer() ||
+                   entry.lastTrigger != collider.isTrigger;
+    item.bounds = Aabb::Union(item.start.bounds(), item.end.bounds());
+    if (item.body && item.body->stepStamp_ == stepCount_ && !item.body->isKinematic) {
+      item.bodyStep = item.body->stepSlot_;
+      BodyStep& step = bodySteps_[static_cast<std::size_t>(item.bodyStep)];
+      item.bounds = item.bounds.Grown(step.velocity.magnitude() * dt + kBoundsMargin);
+      step.items.push_back(static_cast<std::uint32_t>(items_.size()));
+    }
+    items_.push_back(item);
+  }
+}
+
+void PhysicsWorld::FindPairs() {
+  // Sort and sweep along the axis on which the colliders are most spread out.
+  Vector3 low = Vector3::one() * std::numeric_limits<float>::max(), high = -low;
+  for (const Item& item : items_) {
+    Vector3 centre = (item.bounds.min + item.bounds.max) * 0.5f;
+    low = Vector3::Min(low, centre);
+    high = Vector3::Max(high, centre);
+  }
+  Vector3 spread = high - low;
+  int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
+
+  order_.clear();
+  for (std::uint32_t index = 0; index < items_.size(); ++index) order_.emplace_back(items_[index].bounds.min[axis], index);
+  std::sort(order_.begin(), order_.end());
+  active_.clear();
+  for (const auto& [start, index] : order_) {
+    std::erase_if(active_, [&](std::uint32_t other) { return items_[other].bounds.max[axis] < start; });
+    for (std::uint32_t other : active_) {
+      if (items_[other].bounds.Overlaps(items_[index].bounds)) ClassifyPair(std::min(other, index), std::max(other, index));
+    }
+    active_.push_back(index);
+  }
+}
+
+void PhysicsWorld::ClassifyPair(std::uint32_t first, std::uint32_t second) {
+  const Item& a = items_[first];
+  const Item& b = items_[second];
+  if (&a.collider->gameObject() == &b.collider->gameObject()) return;
+  if (a.body && a.body == b.body) return;
+  if (!LayersCollide(a.collider->gameObject().layer(), b.collider->gameObject().layer())) return;
+  if (a.collider->isTrigger || b.collider->isTrigger) {
+    bool atRest = !a.changed && !b.changed && a.bodyStep < 0 && b.bodyStep < 0;
+    if (!atRest) {
+      triggerPairs_.emplace_back(first, second);
+    } else if (WasTouching(a.serial, b.serial)) {
+      RememberContact(a, b);  // nothing moved: the contact holds without testing it
+    }
+    return;
+  }
+  bool firstDynamic = a.bodyStep >= 0, secondDynamic = b.bodyStep >= 0;
+  if (firstDynamic == secondDynamic) return;  // two statics stay put; two dynamic bodies pass through
+  const Item& mover = firstDynamic ? a : b;
+  auto& solids = bodySteps_[static_cast<std::size_t>(mover.bodyStep)].solids;
+  solids.push_back(firstDynamic ? first : second);
+  solids.push_back(firstDynamic ? second : first);
+}
+
+void PhysicsWorld::MoveBody(BodyStep& step, float dt) {
+  Vector3 velocity = step.velocity;
+  Vector3 moved;
+  auto shift = [&](Vector3 offset) {
+    for (std::uint32_t item : step.items) items_[item].end = items_[item].end.Translated(offset);
+    moved += offset;
+  };
+  if (step.solids.empty()) {
+    shift(velocity * dt);
+  } else {
+    // Sub-steps no longer than half the thinnest solid part, so the body cannot skip through.
+    float thinnest = std::numeric_limits<float>::max();
+    for (std::size_t index = 0; index < step.solids.size(); index += 2) {
+      thinnest = std::fmin(thinnest, std::fmin(items_[step.solids[index]].end.thickness(),
+                                               items_[step.solids[index + 1]].end.thickness()));
+    }
+    float travel = velocity.magnitude() * dt;
+    int substeps = std::clamp(static_cast<int>(std::ceil(travel / std::fmax(0.5f * thinnest, 1e-3f))), 1, kMaxSubsteps);
+    float substepSeconds = dt / static_cast<float>(substeps);
+    for (int substep = 0; substep < substeps; ++substep) {
+      shift(velocity * substepSeconds);
+      for (int iteration = 0; iteration < kPushIterations; ++iteration) {
+        bool pushed = false;
+        for (std::size_t index = 0; index < step.solids.size(); index += 2) {
+          const Item& own = items_[step.solids[index]];
+          const Item& other = items_[step.solids[index + 1]];
+          Vector3 normal;
+          float depth;
+          if (!Penetration(own.end, other.end, normal, depth)) continue;
+          shift(normal * depth);
+          pushed = true;
+          float intoSurface = -Vector3::Dot(velocity, normal);
+          if (intoSurface <= 0) continue;
+          float friction = 0.5f * (own.collider->friction + other.collider->friction);
+          float bounce = intoSurface > kBounceThreshold
+                             ? 0.5f * (own.collider->bounciness + other.collider->bounciness)
+                             : 0.0f;
+          Vector3 along = velocity + normal * intoSurface;
+          float alongSpeed = along.magnitude();
+          float slowed = alongSpeed > 0 ? std::fmax(0.0f, 1 - friction * intoSurface * (1 + bounce) / alongSpeed) : 0;
+          velocity = along * slowed + normal * (intoSurface * bounce);
+        }
+        if (!pushed) break;
+      }
+    }
+  }
+  step.body->velocity = velocity;
+  if (moved.sqrMagnitude() == 0) return;
+  Transform& transform = step.body->transform();
+  transform.SetPosition(transform.position() + moved);
+  for (std::uint32_t item : step.items) items_[item].changed = true;
+}
+
+void PhysicsWorld::FindContacts() {
+  for (const auto& [first, second] : triggerPairs_) {
+    const Item& a = items_[first];
+    const Item& b = items_[second];
+    bool wasTouching = WasTouching(a.serial, b.serial);
+    float fraction = 0;
+    bool touching;
+    if (wasTouching) {
+      touching = Separation(a.end, b.end) <= 0;
+    } else {
+      Vector3 relative = (a.end.a - a.start.a) - (b.end.a - b.start.a);
+      touching = FirstTouch(a.end, relative, b.end, fraction);
+    }
+    if (!touching) continue;
+    RememberContact(a, b);
+    if (!wasTouching) beginEvents_.push_back({a.collider, b.collider, fraction});
+  }
+  std::sort(nextContacts_.begin(), nextContacts_.end());
+  // The first to begin along the paths is the first reported (a bullet's head hit before the body behind it).
+  std::stable_sort(beginEvents_.begin(), beginEvents_.end(),
+                   [](const ContactEvent& x, const ContactEvent& y) { return x.fraction < y.fraction; });
+  for (const Contact& contact : contacts_) {
+    if (std::binary_search(nextContacts_.begin(), nextContacts_.end(), contact)) continue;
+    const Collider* first = contact.first.Get();
+    const Collider* second = contact.second.Get();
+    if (!first || !second || first->worldSerial_ != contact.firstSerial || second->worldSerial_ != contact.secondSerial) {
+      continue;  // one of them left the world: the contact ends without a report
+    }
+    endEvents_.push_back({contact.first, contact.second, 1});
+  }
+}
+
+void PhysicsWorld::FinishStep() {
+  for (std::size_t index = 0; index < items_.size(); ++index) {
+    Entry& entry = entries_[index];
+    entry.lastShape = items_[index].end;
+    entry.lastLayer = entry.collider->gameObject().layer();
+    entry.lastTrigger = entry.collider->isTrigger;
+    entry.placed = true;
+    entry.sweepReset = false;
+  }
+  contacts_.swap(nextContacts_);
+}
+
+bool PhysicsWorld::WasTouching(std::uint64_t serialA, std::uint64_t serialB) const {
+  Contact key{std::min(serialA, serialB), std::max(serialA, serialB), {}, {}};
+  return std::binary_search(contacts_.begin(), contacts_.end(), key);
+}
+
+void PhysicsWorld::RememberContact(const Item& first, const Item& second) {
+  if (first.serial < second.serial) {
+    nextContacts_.push_back({first.serial, second.serial, first.collider, second.collider});
+  } else {
+    nextContacts_.push_back({second.serial, first.serial, second.collider, first.collider});
+  }
+}
+
+// --- reporting ---------------------------------------------------------------------------------
+
+void PhysicsWorld::Dispatch() {
+  for (const ContactEvent& event : endEvents_) Deliver(event, false);
+  for (const ContactEvent& event : beginEvents_) Deliver(event, true);
+}
+
+void PhysicsWorld::Deliver(const ContactEvent& event, bool begins) {
+  Collider* first = event.first.Get();
+  Collider* second = event.second.Get();
+  if (!first || !second) return;
+  if (!SendTo(*first, *second, begins)) return;
+  first = event.first.Get();
+  second = event.second.Get();
+  if (first && second) SendTo(*second, *first, begins);
+}
+
+bool PhysicsWorld::SendTo(Collider& self, Collider& other, bool begins) {
+  Handle<Collider> selfHandle(&self), otherHandle(&other);
+  const std::uint64_t selfSerial = self.worldSerial_, otherSerial = other.worldSerial_;
+  auto bothTakePart = [&] { return TakesPart(selfHandle.Get(), selfSerial) && TakesPart(otherHandle.Get(), otherSerial); };
+  if (!bothTakePart()) return false;
+
+  // Handles, taken first: a receiver may add components or destroy objects as it goes.
+  std::vector<Handle<Component>> receivers;
+  for (const auto& component : self.gameObject().components()) receivers.emplace_back(component.get());
+  Rigidbody* body = BodyOf(self);
+  if (body && &body->gameObject() != &self.gameObject()) {
+    for (const auto& component : body->gameObject().components()) receivers.emplace_back(component.get());
+  }
+  for (const Handle<Component>& handle : receivers) {
+    if (!bothTakePart()) return false;
+    Component* receiver = handle.Get();
+    if (!receiver || receiver->destroyRequested() || !receiver->isActiveAndEnabled()) continue;
+    if (begins) receiver->OnTriggerEnter(*otherHandle.Get());
+    else receiver->OnTriggerExit(*otherHandle.Get());
+  }
+  return bothTakePart();
+}
+
+}  // namespace tarvolo
