@@ -64,7 +64,9 @@ Routine LoadingHomeScene::LoadHomeScene() {
   std::shared_ptr<AsyncOperation> load = engine().LoadSceneAsync(kHomeSceneIndex);
   load->allowSceneActivation = false;
   asynLoadLevel = load;
-  co_await WaitUntil([load] { return load->isDone(); });
+  // A frame-by-frame loop rather than WaitUntil with a capturing lambda: GCC 12 destroys
+  // such a temporary twice inside co_await, releasing the load once too often.
+  while (!load->isDone()) co_await NextFrame();
   realLoading = 1;
 }
 

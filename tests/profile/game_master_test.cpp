@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "profile_fixture.h"
@@ -165,6 +167,29 @@ TEST_F(ProfileTest, MusicFollowsTheSetting) {
   RestartGame()->SetBackgroundMusic(std::make_unique<RecordingMusic>(journal));
   engine.Step(1.0f / 60);
   EXPECT_EQ(journal, (std::vector<std::string>{"music stop"}));
+}
+
+TEST(GameMasterPerInstance, TwoGamesOnTwoThreadsEachSeeTheirOwnProfile) {
+  std::atomic<int> mismatches = 0;
+  auto play = [&mismatches](int coins, const char* language) {
+    Engine engine;
+    engine.SetAssetRoot(TARVOLO_ASSET_DIR);
+    engine.CreateObject("GameMaster")->AddComponent<GameMaster>();
+    GameMaster::SetSettingLanguage(std::string(language) == "german" ? 2 : 4);
+    GameMaster::LoadLanguage();
+    const std::string me = GameMaster::TranslateLanguage("ME");
+    for (int round = 0; round < 200; ++round) {
+      GameMaster::SetUserCoin(coins + round);
+      engine.Step(1.0f / 60);
+      if (GameMaster::UserCoin() != coins + round || GameMaster::TranslateLanguage("ME") != me) ++mismatches;
+      if (SignedPrefs::GetInt("user_coin", -1) != coins + round) ++mismatches;
+    }
+  };
+  std::thread first(play, 1000, "german");
+  std::thread second(play, 5000, "italy");
+  first.join();
+  second.join();
+  EXPECT_EQ(mismatches, 0);
 }
 
 TEST(GameMasterMissing, StaticCallsReadDefaultsAndStoreNothing) {
