@@ -98,6 +98,14 @@ class Engine {
   void DestroyImmediate(GameObject* object);
   /// Keeps a root object (and its children) alive across scene loads.
   void DontDestroyOnLoad(GameObject* object);
+  /// True when Destroy was asked for exactly this object and its time has come: it goes at the
+  /// end of this physics step or frame. Physics drops the contacts of such objects.
+  bool IsDestroyDue(const Object& target) const {
+    for (const PendingDestroy& pending : pendingDestroys_) {
+      if (pending.target.Get() == &target && pending.due <= time_.time + 1e-9) return true;
+    }
+    return false;
+  }
 
   /// The active object at a path of names from a root ("Canvas/PanelMain"), or nullptr.
   GameObject* Find(std::string_view path) const;
