@@ -16,8 +16,14 @@ constexpr float kBounceThreshold = 1.0f;
 /// Still in the world under the same registration and not on its way out: a contact of this
 /// collider may be reported.
 bool TakesPart(const Collider* collider, std::uint64_t serial) {
-  return collider && serial != 0 && collider->worldSerial() == serial && !collider->destroyRequested() &&
-         !collider->gameObject().destroyRequested();
+  if (!collider || serial == 0 || collider->worldSerial() != serial || collider->destroyRequested()) return false;
+  const Engine& engine = collider->engine();
+  if (engine.IsDestroyDue(*collider)) return false;
+  for (const Transform* current = &collider->transform(); current; current = current->parent()) {
+    const GameObject& object = current->gameObject();
+    if (object.destroyRequested() || engine.IsDestroyDue(object)) return false;
+  }
+  return true;
 }
 
 }  // namespace
