@@ -23,11 +23,8 @@ struct GunItemInfo {
   int levelRequired = 0;
 };
 
-inline constexpr int kFirstGunId = 1;
-inline constexpr int kLastGunId = 60;
 inline constexpr int kFirstSlotGunId = 49;  ///< 49 to 60 are the slot machine's prize guns
 inline constexpr int kStartingGunId = 9;
-inline constexpr int kStartingCharacterId = 1;
 
 /// Every gun record, keyed by id, in id order.
 const std::map<int, GunItemInfo>& GunCatalogue();

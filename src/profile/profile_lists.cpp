@@ -45,14 +45,13 @@ int IdMap::Get(int id, int fallback) const {
 }
 
 void IdMap::Set(int id, int value) {
-  if (int* existing = Find(id)) {
-    *existing = value;
-  } else {
-    entries_.emplace_back(id, value);
+  for (Entry& entry : entries_) {
+    if (entry.first != id) continue;
+    entry.second = value;
+    return;
   }
+  entries_.emplace_back(id, value);
 }
-
-int* IdMap::Find(int id) { return const_cast<int*>(std::as_const(*this).Find(id)); }
 
 const int* IdMap::Find(int id) const {
   auto found = std::find_if(entries_.begin(), entries_.end(), [id](const Entry& entry) { return entry.first == id; });

@@ -24,8 +24,7 @@ class IdMap {
   int Get(int id, int fallback = 0) const;
   /// Sets the value of `id`; an absent id is added after the others.
   void Set(int id, int value);
-  /// The value of `id` for changing in place, or nullptr when absent.
-  int* Find(int id);
+  /// The value of `id`, or nullptr when absent.
   const int* Find(int id) const;
 
   std::size_t size() const { return entries_.size(); }
