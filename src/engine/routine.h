@@ -13,6 +13,7 @@
 #include <coroutine>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace tarvolo {
@@ -100,8 +101,17 @@ inline detail::WaitAwaiter WaitForSecondsRealtime(float seconds) {
 }
 inline detail::WaitAwaiter NextFrame() { return {{WaitKind::NextFrame, 0, CurrentRoutineClock().frame, {}}}; }
 inline detail::WaitAwaiter EndOfFrame() { return {{WaitKind::EndOfFrame, 0, 0, {}}}; }
-inline detail::WaitAwaiter WaitUntil(std::function<bool()> check) {
-  return {{WaitKind::Until, 0, 0, std::move(check)}};
+/// GCC 12 destroys a temporary that lives across a co_await twice, so a predicate that owns
+/// something (a lambda capturing a shared_ptr or a string by value) must be named first:
+///   auto ready = [load] { return load->isDone(); };
+///   co_await WaitUntil(ready);
+/// Predicates with nothing to destroy (captures by reference) may be written in place.
+template <class Predicate>
+detail::WaitAwaiter WaitUntil(Predicate&& ready) {
+  static_assert(std::is_lvalue_reference_v<Predicate> ||
+                    std::is_trivially_destructible_v<std::remove_reference_t<Predicate>>,
+                "name a predicate that owns captures before co_await WaitUntil(...)");
+  return {{WaitKind::Until, 0, 0, std::function<bool()>(ready)}};
 }
 
 inline void Routine::await_suspend(std::coroutine_handle<> outer) {
