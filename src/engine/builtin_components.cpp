@@ -1,6 +1,8 @@
 #include "engine/builtin_components.h"
 
 
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_look.h"
@@ -160,11 +162,35 @@ void RegisterUi(ComponentRegistry& registry) {
   registry.Register<Button>("Button").Field("interactable", &Button::interactable).Custom("onClick", ReadClickBindings);
 }
 
+template <class T>
+ComponentTypeBuilder<T> AddColliderFields(ComponentTypeBuilder<T> type) {
+  return type.Field("isTrigger", &Collider::isTrigger)
+      .Field("center", &Collider::center)
+      .Field("friction", &Collider::friction)
+      .Field("bounciness", &Collider::bounciness);
+}
+
+void RegisterPhysics(ComponentRegistry& registry) {
+  AddColliderFields(registry.Register<SphereCollider>("SphereCollider")).Field("radius", &SphereCollider::radius);
+  AddColliderFields(registry.Register<BoxCollider>("BoxCollider")).Field("size", &BoxCollider::size);
+  AddColliderFields(registry.Register<CapsuleCollider>("CapsuleCollider"))
+      .Field("radius", &CapsuleCollider::radius)
+      .Field("height", &CapsuleCollider::height)
+      .Field("direction", &CapsuleCollider::direction);
+  registry.Register<Rigidbody>("Rigidbody")
+      .Field("velocity", &Rigidbody::velocity)
+      .Field("mass", &Rigidbody::mass)
+      .Field("drag", &Rigidbody::drag)
+      .Field("useGravity", &Rigidbody::useGravity)
+      .Field("isKinematic", &Rigidbody::isKinematic);
+}
+
 }  // namespace
 
 void RegisterBuiltinComponents(ComponentRegistry& registry) {
   RegisterLooks(registry);
   RegisterUi(registry);
+  RegisterPhysics(registry);
 }
 
 }  // namespace tarvolo

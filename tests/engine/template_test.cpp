@@ -5,6 +5,7 @@
 
 #include "engine/builtin_components.h"
 #include "engine/engine.h"
+#include "engine/physics/collider.h"
 #include "engine/render/mesh_look.h"
 #include "engine/template/template_library.h"
 
@@ -87,6 +88,10 @@ TEST_F(Templates, EachInstanceHasItsOwnStateAndItsOwnReferences) {
   EXPECT_EQ(walker->tint, Color::FromBytes(255, 0, 0, 128));
   EXPECT_EQ(walker->waypoints, (std::vector<Vector3>{{0, 0, 0}, {1, 0, 1}}));
   EXPECT_FALSE(walker->head->activeSelf());
+  auto* headCollider = walker->head->GetComponent<SphereCollider>();
+  ASSERT_NE(headCollider, nullptr);
+  EXPECT_EQ(headCollider->radius, 0.28f);
+  EXPECT_TRUE(headCollider->isTrigger);
 
   EXPECT_EQ(walker->head.Get(), &first->transform().Find("Body/Head")->gameObject());
   EXPECT_EQ(other->head.Get(), &second->transform().Find("Body/Head")->gameObject());

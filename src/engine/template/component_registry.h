@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -43,19 +44,22 @@ using FieldApplier = std::function<std::string(Component&, const TemplateContext
 /// `error` set when the value does not fit.
 using FieldPreparer = std::function<FieldApplier(const nlohmann::json& value, std::string& error)>;
 
+/// A registered type. It lives as long as its registry: checked templates point at it.
 class ComponentType {
  public:
-  ComponentType(std::string name, std::function<Component*(GameObject&)> factory)
-      : name_(std::move(name)), factory_(std::move(factory)) {}
+  ComponentType(std::string name, std::type_index type, std::function<Component*(GameObject&)> factory)
+      : name_(std::move(name)), type_(type), factory_(std::move(factory)) {}
 
   const std::string& name() const { return name_; }
+  std::type_index type() const { return type_; }
   Component* AddTo(GameObject& object) const { return factory_(object); }
   /// The field's preparer, or nullptr for a field this type does not have.
   const FieldPreparer* FindField(std::string_view field) const;
-  void AddField(std::string field, FieldPreparer preparer) { fields_[std::move(field)] = std::move(preparer); }
+  void AddField(std::string field, FieldPreparer preparer);
 
  private:
   std::string name_;
+  std::type_index type_;
   std::function<Component*(GameObject&)> factory_;
   std::map<std::string, FieldPreparer, std::less<>> fields_;
 };
@@ -86,18 +90,18 @@ std::string ResolveRef(const std::string& path, const TemplateContext& context, 
 }
 }  // namespace detail
 
-/// Adds fields to a registered component type.
+/// Adds fields to a registered component type; does nothing for a type registered before.
 template <class T>
 class ComponentTypeBuilder {
  public:
-  explicit ComponentTypeBuilder(ComponentType& type) : type_(type) {}
+  explicit ComponentTypeBuilder(ComponentType* type) : type_(type) {}
 
   /// A value field (number, flag, text, vector, colour, list, or any type with a FieldReader).
   template <class V, class Owner>
   ComponentTypeBuilder& Field(std::string name, V Owner::*member) {
     static_assert(std::is_base_of_v<Owner, T>, "the field must belong to the component or its base");
     static_assert(!detail::IsHandle<V>::value, "register references with Ref");
-    type_.AddField(std::move(name), [member](const nlohmann::json& json, std::string& error) -> FieldApplier {
+    AddField(std::move(name), [member](const nlohmann::json& json, std::string& error) -> FieldApplier {
       V value{};
       if (!FieldReader<V>::Read(json, value, error)) return {};
       return [member, value](Component& component, const TemplateContext&) {
@@ -112,7 +116,7 @@ class ComponentTypeBuilder {
   template <class M, class V, class Owner>
   ComponentTypeBuilder& Field(std::string name, M Owner::*outer, V M::*inner) {
     static_assert(std::is_base_of_v<Owner, T>, "the field must belong to the component or its base");
-    type_.AddField(std::move(name), [outer, inner](const nlohmann::json& json, std::string& error) -> FieldApplier {
+    AddField(std::move(name), [outer, inner](const nlohmann::json& json, std::string& error) -> FieldApplier {
       V value{};
       if (!FieldReader<V>::Read(json, value, error)) return {};
       return [outer, inner, value](Component& component, const TemplateContext&) {
@@ -128,7 +132,7 @@ class ComponentTypeBuilder {
   ComponentTypeBuilder& Property(std::string name, void (Owner::*setter)(V)) {
     static_assert(std::is_base_of_v<Owner, T>, "the setter must belong to the component or its base");
     using Plain = std::remove_cvref_t<V>;
-    type_.AddField(std::move(name), [setter](const nlohmann::json& json, std::string& error) -> FieldApplier {
+    AddField(std::move(name), [setter](const nlohmann::json& json, std::string& error) -> FieldApplier {
       Plain value{};
       if (!FieldReader<Plain>::Read(json, value, error)) return {};
       return [setter, value](Component& component, const TemplateContext&) {
@@ -143,7 +147,7 @@ class ComponentTypeBuilder {
   template <class E, class Owner>
   ComponentTypeBuilder& Enum(std::string name, E Owner::*member, std::vector<std::pair<std::string, E>> names) {
     static_assert(std::is_enum_v<E>);
-    type_.AddField(std::move(name), [member, names](const nlohmann::json& json, std::string& error) -> FieldApplier {
+    AddField(std::move(name), [member, names](const nlohmann::json& json, std::string& error) -> FieldApplier {
       E value{};
       if (!ReadEnum(json, names, value, error)) return {};
       return [member, value](Component& component, const TemplateContext&) {
@@ -158,7 +162,7 @@ class ComponentTypeBuilder {
   template <class V, class Owner>
   ComponentTypeBuilder& Ref(std::string name, V Owner::*member) {
     static_assert(std::is_base_of_v<Owner, T>, "the field must belong to the component or its base");
-    type_.AddField(std::move(name), [member](const nlohmann::json& json, std::string& error) -> FieldApplier {
+    AddField(std::move(name), [member](const nlohmann::json& json, std::string& error) -> FieldApplier {
       if constexpr (detail::IsHandle<V>::value) {
         std::string path;
         if (!json.is_null() && !FieldReader<std::string>::Read(json, path, error)) return {};
@@ -186,7 +190,7 @@ class ComponentTypeBuilder {
   /// A field read by the caller's own code once the tree exists; `set` returns an error or "".
   ComponentTypeBuilder& Custom(std::string name,
                                std::function<std::string(T&, const nlohmann::json&, const TemplateContext&)> set) {
-    type_.AddField(std::move(name), [set](const nlohmann::json& json, std::string&) -> FieldApplier {
+    AddField(std::move(name), [set](const nlohmann::json& json, std::string&) -> FieldApplier {
       return [set, json](Component& component, const TemplateContext& context) {
         return set(static_cast<T&>(component), json, context);
       };
@@ -214,7 +218,11 @@ class ComponentTypeBuilder {
     return false;
   }
 
-  ComponentType& type_;
+  void AddField(std::string name, FieldPreparer preparer) {
+    if (type_) type_->AddField(std::move(name), std::move(preparer));
+  }
+
+  ComponentType* type_;  // null: nothing to add
 };
 
 class ComponentRegistry {
@@ -222,20 +230,24 @@ class ComponentRegistry {
   /// The registry that templates use unless told otherwise.
   static ComponentRegistry& Global();
 
-  /// Registers (or registers again, replacing) a component type made by its default
-  /// constructor.
+  /// Registers a component type made by its default constructor. Registering the same type
+  /// again changes nothing, so every game instance may run the same set-up; a name taken by
+  /// another type is refused with an error in the log. Checked templates keep pointing at
+  /// the first registration. Reading and registering are guarded by a lock, but a type's
+  /// fields are complete only once its first registration has returned: register before a
+  /// second thread loads templates.
   template <class T>
   ComponentTypeBuilder<T> Register(std::string name) {
-    auto type = std::make_unique<ComponentType>(
-        name, [](GameObject& object) -> Component* { return object.AddComponent<T>(); });
-    ComponentType& stored = *type;
-    types_[std::move(name)] = std::move(type);
-    return ComponentTypeBuilder<T>(stored);
+    return ComponentTypeBuilder<T>(
+        Add(std::move(name), typeid(T), [](GameObject& object) -> Component* { return object.AddComponent<T>(); }));
   }
 
   const ComponentType* Find(std::string_view name) const;
 
  private:
+  /// The new type, or nullptr when the name was registered before.
+  ComponentType* Add(std::string name, std::type_index type, std::function<Component*(GameObject&)> factory);
+
   std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> types_;
 };
 
