@@ -120,6 +120,15 @@ TEST_F(Templates, NestedTemplatesCanBeReachedAndExtended) {
   EXPECT_EQ(innerWalkers[1]->head.Get(), &inner->gameObject());
 }
 
+TEST_F(Templates, RegisteringANameAgainKeepsTheFirstRegistration) {
+  ASSERT_NE(engine.Instantiate("Things/Walker"), nullptr);
+  registry.Register<Walker>("Walker");    // a second game instance's set-up
+  registry.Register<MeshLook>("Walker");  // a clash, refused
+  GameObject* holder = engine.Instantiate("Things/Holder");
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->GetComponent<Walker>()->label, "holder");
+}
+
 TEST_F(Templates, FamilyMembersTakeTheirOwnValuesOrTheDefaults) {
   struct Case {
     const char* path;
