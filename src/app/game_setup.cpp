@@ -1,17 +1,40 @@
 #include "app/game_setup.h"
 
 #include <cstdlib>
+#include <mutex>
 #include <random>
 
 #include <spdlog/spdlog.h>
 
+#include "engine/builtin_components.h"
 #include "engine/device_id.h"
 #include "engine/sqlite_store.h"
 #include "engine/system_clock.h"
+#include "engine/template/template_library.h"
+#include "profile/loading_home_scene.h"
+#include "profile/profile_components.h"
 
 namespace tarvolo {
 
-void InstallGame(Engine& /*engine*/) {}
+namespace {
+
+// The registry of component types is shared by every engine of the process.
+void RegisterComponentTypes() {
+  static std::once_flag registered;
+  std::call_once(registered, [] {
+    RegisterBuiltinComponents();
+    RegisterProfileComponents();
+  });
+}
+
+}  // namespace
+
+void InstallGame(Engine& engine) {
+  RegisterComponentTypes();
+  std::shared_ptr<TemplateLibrary> library = InstallTemplateLoader(engine);
+  RegisterLoadingScene(engine);
+  engine.RegisterScene(kHomeSceneIndex, "Home", LayoutScene(library, "Scenes/Home"));
+}
 
 std::filesystem::path AssetRoot() {
   if (const char* overridden = std::getenv("TARVOLO_ASSETS"); overridden && *overridden) return overridden;
