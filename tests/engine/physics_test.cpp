@@ -193,6 +193,16 @@ TEST_F(Physics, RaycastFindsTheNearestColliderOfTheMaskedLayers) {
   EXPECT_TRUE(world.Raycast({3, 0, 10}, {-1, 0, 0}, 50, LayerMask({11}), hit));
   EXPECT_NEAR(hit.normal.x, 1, 1e-4f);
 
+  // A flat box stood on end by its rotation: the ray meets its thin side.
+  auto* pillar = AddShape<BoxCollider>("pillar", {10, 0, 0}, false);
+  pillar->size = {4, 0.2f, 1};
+  pillar->transform().SetRotation(Quaternion::Euler(0, 0, 90));
+  pillar->gameObject().SetLayer(12);
+  ASSERT_TRUE(world.Raycast({0, 1.5f, 0}, {1, 0, 0}, 50, LayerMask({12}), hit));
+  EXPECT_NEAR(hit.distance, 9.9f, 1e-4f);
+  EXPECT_NEAR(hit.normal.x, -1, 1e-4f);
+  EXPECT_FALSE(world.Raycast({0, 2.5f, 0}, {1, 0, 0}, 50, LayerMask({12}), hit));
+
   std::vector<RaycastHit> all = world.RaycastAll({0, 0, 0}, {0, 0, 1}, 50, kAllLayers);
   std::vector<std::string> names;
   for (const RaycastHit& each : all) names.push_back(each.collider->gameObject().name());

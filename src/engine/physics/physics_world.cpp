@@ -153,6 +153,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
 
 void PhysicsWorld::FixedStep(Engine& /*engine*/, float dt) {
   GatherItems(dt);
+  CarryRestingContacts();
   FindPairs();
   for (std::size_t index = 0; index < bodyStepCount_; ++index) MoveBody(bodySteps_[index], dt);
   FindContacts();
@@ -204,13 +205,31 @@ void PhysicsWorld::GatherItems(float dt) {
   }
 }
 
+void PhysicsWorld::CarryRestingContacts() {
+  // Two colliders that neither moved nor changed keep touching or not as they did: the contact
+  // holds without a test, and the pair search below skips such pairs altogether.
+  for (const Contact& contact : contacts_) {
+    const Collider* first = contact.first.Get();
+    const Collider* second = contact.second.Get();
+    if (!first || !second || first->worldSerial_ != contact.firstSerial || second->worldSerial_ != contact.secondSerial) {
+      continue;
+    }
+    const Item& a = items_[first->worldIndex_];
+    const Item& b = items_[second->worldIndex_];
+    if (IsResting(a) && IsResting(b) &&
+        LayersCollide(first->gameObject().layer(), second->gameObject().layer())) {
+      RememberContact(a, b);
+    }
+  }
+}
+
 void PhysicsWorld::FindPairs() {
   // Sort and sweep along the axis on which the colliders are most spread out.
   Vector3 low = Vector3::one() * std::numeric_limits<float>::max(), high = -low;
   for (const Item& item : items_) {
     Vector3 centre = (item.bounds.min + item.bounds.max) * 0.5f;
-    low = Vector3::Min(low, centre);
-    high = Vector3::Max(high, centre);
+    low = shape_detail::Lesser(low, centre);
+    high = shape_detail::Greater(high, centre);
   }
   Vector3 spread = high - low;
   int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
@@ -218,13 +237,23 @@ void PhysicsWorld::FindPairs() {
   order_.clear();
   for (std::uint32_t index = 0; index < items_.size(); ++index) order_.emplace_back(items_[index].bounds.min[axis], index);
   std::sort(order_.begin(), order_.end());
-  active_.clear();
+  activeMoving_.clear();
+  activeResting_.clear();
+  auto ended = [&](float start) { return [&, start](std::uint32_t other) { return items_[other].bounds.max[axis] < start; }; };
   for (const auto& [start, index] : order_) {
-    std::erase_if(active_, [&](std::uint32_t other) { return items_[other].bounds.max[axis] < start; });
-    for (std::uint32_t other : active_) {
-      if (items_[other].bounds.Overlaps(items_[index].bounds)) ClassifyPair(std::min(other, index), std::max(other, index));
+    std::erase_if(activeMoving_, ended(start));
+    std::erase_if(activeResting_, ended(start));
+    const Aabb& bounds = items_[index].bounds;
+    bool resting = IsResting(items_[index]);
+    for (std::uint32_t other : activeMoving_) {
+      if (items_[other].bounds.Overlaps(bounds)) ClassifyPair(std::min(other, index), std::max(other, index));
     }
-    active_.push_back(index);
+    if (!resting) {
+      for (std::uint32_t other : activeResting_) {
+        if (items_[other].bounds.Overlaps(bounds)) ClassifyPair(std::min(other, index), std::max(other, index));
+      }
+    }
+    (resting ? activeResting_ : activeMoving_).push_back(index);
   }
 }
 
@@ -235,12 +264,7 @@ void PhysicsWorld::ClassifyPair(std::uint32_t first, std::uint32_t second) {
   if (a.body && a.body == b.body) return;
   if (!LayersCollide(a.collider->gameObject().layer(), b.collider->gameObject().layer())) return;
   if (a.collider->isTrigger || b.collider->isTrigger) {
-    bool atRest = !a.changed && !b.changed && a.bodyStep < 0 && b.bodyStep < 0;
-    if (!atRest) {
-      triggerPairs_.emplace_back(first, second);
-    } else if (WasTouching(a.serial, b.serial)) {
-      RememberContact(a, b);  // nothing moved: the contact holds without testing it
-    }
+    triggerPairs_.emplace_back(first, second);
     return;
   }
   bool firstDynamic = a.bodyStep >= 0, secondDynamic = b.bodyStep >= 0;

@@ -141,6 +141,8 @@ class PhysicsWorld : public EngineSystem {
 
   bool LayersCollide(int layerA, int layerB) const { return (collisionMasks_[layerA & 31] >> (layerB & 31)) & 1u; }
   void GatherItems(float dt);
+  static bool IsResting(const Item& item) { return !item.changed && item.bodyStep < 0; }
+  void CarryRestingContacts();
   void FindPairs();
   void ClassifyPair(std::uint32_t first, std::uint32_t second);
   void MoveBody(BodyStep& step, float dt);
@@ -168,7 +170,8 @@ class PhysicsWorld : public EngineSystem {
   std::vector<BodyStep> bodySteps_;
   std::size_t bodyStepCount_ = 0;
   std::vector<std::pair<float, std::uint32_t>> order_;  // items by the start of their bounds
-  std::vector<std::uint32_t> active_;
+  std::vector<std::uint32_t> activeMoving_;   // of the sweep: still open, moved or changed
+  std::vector<std::uint32_t> activeResting_;  // of the sweep: still open, at rest
   std::vector<std::pair<std::uint32_t, std::uint32_t>> triggerPairs_;
   std::vector<Contact> contacts_;  // touching at the end of the last step, sorted
   std::vector<Contact> nextContacts_;

@@ -279,9 +279,11 @@ WorldShape WorldShape::Box(Vector3 centre, Quaternion rotation, Vector3 halfExte
   WorldShape shape;
   shape.kind = Kind::Box;
   shape.a = shape.b = centre;
-  shape.axes[0] = rotation * Vector3::right();
-  shape.axes[1] = rotation * Vector3::up();
-  shape.axes[2] = rotation * Vector3::forward();
+  // The columns of the rotation's matrix: rotation * right, * up and * forward in one go.
+  const Quaternion& q = rotation;
+  shape.axes[0] = {1 - 2 * (q.y * q.y + q.z * q.z), 2 * (q.x * q.y + q.w * q.z), 2 * (q.x * q.z - q.w * q.y)};
+  shape.axes[1] = {2 * (q.x * q.y - q.w * q.z), 1 - 2 * (q.x * q.x + q.z * q.z), 2 * (q.y * q.z + q.w * q.x)};
+  shape.axes[2] = {2 * (q.x * q.z + q.w * q.y), 2 * (q.y * q.z - q.w * q.x), 1 - 2 * (q.x * q.x + q.y * q.y)};
   shape.halfExtents = halfExtents;
   return shape;
 }
@@ -289,7 +291,7 @@ WorldShape WorldShape::Box(Vector3 centre, Quaternion rotation, Vector3 halfExte
 Aabb WorldShape::bounds() const {
   if (kind != Kind::Box) {
     Vector3 grow = Vector3::one() * radius;
-    return {Vector3::Min(a, b) - grow, Vector3::Max(a, b) + grow};
+    return {shape_detail::Lesser(a, b) - grow, shape_detail::Greater(a, b) + grow};
   }
   Vector3 extent;
   for (int axis = 0; axis < 3; ++axis) {

@@ -10,6 +10,17 @@ namespace tarvolo {
 
 class Transform;
 
+namespace shape_detail {
+// std::min and std::max rather than fmin/fmax: these run for every collider every step, and
+// fmin's NaN rules keep it from compiling to a single instruction.
+inline Vector3 Lesser(Vector3 a, Vector3 b) {
+  return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.z < b.z ? a.z : b.z};
+}
+inline Vector3 Greater(Vector3 a, Vector3 b) {
+  return {a.x > b.x ? a.x : b.x, a.y > b.y ? a.y : b.y, a.z > b.z ? a.z : b.z};
+}
+}  // namespace shape_detail
+
 /// Axis-aligned bounds.
 struct Aabb {
   Vector3 min;
@@ -20,7 +31,9 @@ struct Aabb {
            min.z <= other.max.z && max.z >= other.min.z;
   }
   Aabb Grown(float margin) const { return {min - Vector3::one() * margin, max + Vector3::one() * margin}; }
-  static Aabb Union(const Aabb& a, const Aabb& b) { return {Vector3::Min(a.min, b.min), Vector3::Max(a.max, b.max)}; }
+  static Aabb Union(const Aabb& a, const Aabb& b) {
+    return {shape_detail::Lesser(a.min, b.min), shape_detail::Greater(a.max, b.max)};
+  }
 };
 
 /// Where a transform is in the world, with the product of the scales up its hierarchy.
