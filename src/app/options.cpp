@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <ostream>
+#include <sstream>
 
 #include <CLI/CLI.hpp>
 
@@ -18,12 +19,21 @@ const CLI::Validator kDigitsOnly(
     },
     "");
 
+const CLI::Validator kTapList(
+    [](const std::string& text) {
+      return ParseTapList(text) ? std::string() : "must be frames F or F@X,Y separated by commas";
+    },
+    "");
+
 // The values CLI11 parses into, before they become the optional fields of Options.
 struct RawOptions {
   bool headless = false;
   std::uint64_t seed = 0;
   std::string dataDir;
   long frames = 0;
+  std::string screenshot;
+  std::string tapAt;
+  bool showcase = false;
 };
 
 struct CommandLine {
@@ -32,6 +42,7 @@ struct CommandLine {
   CLI::Option* seed = nullptr;
   CLI::Option* dataDir = nullptr;
   CLI::Option* frames = nullptr;
+  CLI::Option* screenshot = nullptr;
 
   CommandLine() {
     app.set_version_flag("--version", "tarvolo " TARVOLO_VERSION);
@@ -46,6 +57,15 @@ struct CommandLine {
                             "Stop after N frames (headless default: " + std::to_string(kDefaultHeadlessFrames) + ")")
                  ->type_name("N")
                  ->check(CLI::Range(0L, kMostFrames));
+    screenshot = app.add_option("--screenshot", raw.screenshot,
+                                "Run N frames (--frames, default " + std::to_string(kDefaultScreenshotFrames) +
+                                    ") in the window at a fixed 1/60 s and save the last one as a PNG FILE")
+                     ->type_name("FILE");
+    app.add_option("--tap-at", raw.tapAt,
+                   "Tap by itself at these frames, at the screen's centre or at X,Y pixels from the bottom left")
+        ->type_name("F[@X,Y],...")
+        ->check(kTapList);
+    app.add_flag("--showcase", raw.showcase, "Show the renderer's showcase scene (every shape, light, effect and UI element)");
   }
 
   Options Result() const {
@@ -54,6 +74,9 @@ struct CommandLine {
     if (seed->count() > 0) options.seed = raw.seed;
     if (dataDir->count() > 0) options.dataDir = raw.dataDir;
     if (frames->count() > 0) options.frames = raw.frames;
+    if (screenshot->count() > 0) options.screenshot = raw.screenshot;
+    options.tapAt = ParseTapList(raw.tapAt).value_or(std::vector<ScriptedTapAt>{});
+    options.showcase = raw.showcase;
     return options;
   }
 };
@@ -68,6 +91,30 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     return {{}, commandLine.app.exit(error, out, err)};
   }
   return {commandLine.Result(), std::nullopt};
+}
+
+std::optional<std::vector<ScriptedTapAt>> ParseTapList(const std::string& text) {
+  std::vector<ScriptedTapAt> taps;
+  std::istringstream items(text);
+  auto number = [](const std::string& item, auto& value) {
+    std::istringstream in(item);
+    return static_cast<bool>(in >> value) && in.peek() == std::char_traits<char>::eof();
+  };
+  // A tap with a position takes two items: "F@X" and then "Y".
+  for (std::string item; std::getline(items, item, ',');) {
+    ScriptedTapAt tap;
+    const std::size_t at = item.find('@');
+    if (!number(item.substr(0, at), tap.frame) || tap.frame < 1) return std::nullopt;
+    if (at != std::string::npos) {
+      std::pair<float, float> position;
+      std::string y;
+      if (!number(item.substr(at + 1), position.first) || !std::getline(items, y, ',') || !number(y, position.second))
+        return std::nullopt;
+      tap.position = position;
+    }
+    taps.push_back(tap);
+  }
+  return taps;
 }
 
 std::string HelpText() { return CommandLine().app.help(); }

@@ -7,10 +7,21 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tarvolo {
 
 inline constexpr long kDefaultHeadlessFrames = 600;  // ten seconds of game time
+inline constexpr long kDefaultScreenshotFrames = 60;
+
+/// A tap the game presses by itself at a frame (--tap-at): at a point in screen pixels from
+/// the bottom left, or at the screen's centre.
+struct ScriptedTapAt {
+  long frame = 0;
+  std::optional<std::pair<float, float>> position;
+  bool operator==(const ScriptedTapAt&) const = default;
+};
 
 struct Options {
   bool headless = false;
@@ -20,7 +31,15 @@ struct Options {
   std::optional<std::filesystem::path> dataDir;
   /// Stop after this many frames.
   std::optional<long> frames;
+  /// Windowed: step fixed 1/60 s frames and save the last one as a PNG here.
+  std::optional<std::filesystem::path> screenshot;
+  std::vector<ScriptedTapAt> tapAt;
+  /// Windowed: show the renderer's showcase scene instead of the game.
+  bool showcase = false;
 };
+
+/// Reads "F,F@X,Y,..." (frames, each optionally at X,Y); nothing when the text is malformed.
+std::optional<std::vector<ScriptedTapAt>> ParseTapList(const std::string& text);
 
 struct ParsedCommandLine {
   Options options;

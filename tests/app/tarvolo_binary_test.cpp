@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/device_id.h"
@@ -59,13 +60,17 @@ TEST(TarvoloBinary, RefusesAnUnknownOption) {
   EXPECT_NE(RunTarvolo("--no-such-option 2>/dev/null").exitCode, 0);
 }
 
-TEST(TarvoloBinary, WithoutWindowSaysSoAndRunsHeadless) {
+TEST(TarvoloBinary, WithoutDisplaySaysHowToRunHeadless) {
   ScratchDir dir;
-  const Outcome outcome = RunTarvolo("--frames 2 --data-dir '" + dir.path().string() + "'");
-  EXPECT_EQ(outcome.exitCode, 0);
-  EXPECT_NE(outcome.out.find("--headless"), std::string::npos);
-  EXPECT_NE(outcome.out.find("window is not built yet"), std::string::npos);
-  EXPECT_NE(outcome.out.find("\"frames\":2"), std::string::npos);
+  // The child finds no X display to open the window on.
+  const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+  unsetenv("DISPLAY");
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  const Outcome outcome = RunTarvolo("--frames 2 --data-dir '" + dir.path().string() + "' 2>&1");
+  unsetenv("SDL_VIDEODRIVER");
+  if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+  EXPECT_NE(outcome.exitCode, 0);
+  EXPECT_NE(outcome.out.find("--headless"), std::string::npos) << outcome.out;
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+#include "app/desktop/gl_renderer.h"
+
+#include <spdlog/spdlog.h>
+
+namespace tarvolo {
+
+GlRenderer::GlRenderer(RendererSettings settings) : settings_(std::move(settings)) {}
+
+// The icons and texts hold GL objects and go first, while the passes they draw with still exist.
+GlRenderer::~GlRenderer() {
+  icons_.reset();
+  texts_.reset();
+}
+
+bool GlRenderer::Init() {
+  spdlog::info("OpenGL {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  if (!scenePass_.Init() || !uiPass_.Init()) return false;
+  texts_ = std::make_unique<TextCache>(settings_.assetRoot);
+  icons_ = std::make_unique<IconStudio>(scenePass_, settings_.assetRoot, settings_.installTemplates);
+  ready_ = true;
+  return true;
+}
+
+void GlRenderer::DrawFrame(const Engine& engine) {
+  if (!ready_) return;
+  BuildSceneDrawList(engine, sceneList_);
+  BuildUiDrawList(engine, uiList_);
+
+  const Vector2 screen = engine.screenSize();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
+  const Color background = sceneList_.view.background;
+  glClearColor(background.r, background.g, background.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  scenePass_.Draw(sceneList_);
+  uiPass_.Draw(uiList_, screen, *texts_, icons_.get());
+  texts_->EndFrame();
+}
+
+void GlRenderer::RenderRequestedIcons() {
+  if (ready_) icons_->RenderRequested();
+}
+
+}  // namespace tarvolo

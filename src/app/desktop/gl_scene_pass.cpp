@@ -1,0 +1,306 @@
+#include "app/desktop/gl_scene_pass.h"
+
+#include <cstddef>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "app/desktop/primitive_mesh.h"
+#include "app/desktop/procedural_texture.h"
+
+namespace tarvolo {
+
+namespace {
+
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform vec2 uUvScale;
+uniform vec2 uUvOffset;
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec2 vUv;
+out vec2 vLocal;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorldPosition = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  vUv = aUv * uUvScale + uUvOffset;
+  vLocal = aUv;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+// The aim fan: in the flat shape's own coordinates (x and z from -1 to 1, apex at the centre)
+// a bright line from the crop radius out to the line length, turned by the angle about local
+// y (from +z towards +x), inside a faint wedge that fades to its sides.
+const char* const kMeshFragment = R"(
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec2 vUv;
+in vec2 vLocal;
+uniform vec4 uColor;
+uniform int uLit;
+uniform int uTextured;
+uniform sampler2D uTexture;
+uniform int uFan;
+uniform vec3 uFanParams;
+uniform vec3 uAmbient;
+uniform int uDirectionalCount;
+uniform vec3 uDirectionalDirection[4];
+uniform vec3 uDirectionalColor[4];
+uniform int uPointCount;
+uniform vec3 uPointPosition[4];
+uniform vec3 uPointColor[4];
+uniform float uPointRange[4];
+uniform vec3 uEyePosition;
+uniform vec3 uEyeForward;
+uniform int uOrthographic;
+layout(location = 0) out vec4 fragColor;
+
+float FanCoverage(vec2 local) {
+  vec2 p = local * 2.0 - 1.0;
+  float radius = length(p);
+  float turn = radians(uFanParams.x);
+  vec2 direction = vec2(sin(turn), cos(turn));
+  float along = dot(p, direction);
+  float across = abs(p.x * direction.y - p.y * direction.x);
+  if (along <= 0.0 || radius < uFanParams.z || radius > uFanParams.y) return 0.0;
+  float edge = 1.0 - smoothstep(uFanParams.y - 0.02, uFanParams.y, radius);
+  float spread = degrees(atan(across, along));
+  float wedge = 0.45 * (1.0 - smoothstep(0.0, 22.0, spread));
+  float line = 1.0 - smoothstep(0.012, 0.03, across);
+  return edge * max(wedge, line);
+}
+
+vec3 Lighting(vec3 normal) {
+  vec3 toEye = uOrthographic == 1 ? -uEyeForward : normalize(uEyePosition - vWorldPosition);
+  if (dot(normal, toEye) < 0.0) normal = -normal;  // flat shapes are lit on the side we see
+  vec3 light = uAmbient;
+  for (int i = 0; i < 4; ++i) {
+    if (i >= uDirectionalCount) break;
+    light += uDirectionalColor[i] * max(dot(normal, -uDirectionalDirection[i]), 0.0);
+  }
+  for (int i = 0; i < 4; ++i) {
+    if (i >= uPointCount) break;
+    vec3 toLight = uPointPosition[i] - vWorldPosition;
+    float distance = length(toLight);
+    float fade = clamp(1.0 - distance / uPointRange[i], 0.0, 1.0);
+    light += uPointColor[i] * fade * fade * max(dot(normal, toLight / max(distance, 0.0001)), 0.0);
+  }
+  return light;
+}
+
+void main() {
+  vec4 color = uColor;
+  if (uTextured == 1) color *= texture(uTexture, vUv);
+  if (uFan == 1) color.a *= FanCoverage(vLocal);
+  if (color.a <= 0.0) discard;
+  if (uLit == 1) color.rgb *= Lighting(normalize(vNormal));
+  fragColor = vec4(min(color.rgb, vec3(1.0)), color.a);
+}
+)";
+
+const char* const kParticleVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aCorner;
+layout(location = 3) in float aRound;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+out vec2 vCorner;
+out float vRound;
+void main() {
+  vColor = aColor;
+  vCorner = aCorner;
+  vRound = aRound;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(
+in vec4 vColor;
+in vec2 vCorner;
+in float vRound;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  float coverage = 1.0;
+  if (vRound > 0.5) coverage = 1.0 - smoothstep(0.85, 1.0, length(vCorner));
+  if (coverage <= 0.0) discard;
+  fragColor = vec4(vColor.rgb, vColor.a * coverage);
+}
+)";
+
+void SetVec3Array(GLint location, const auto& values, int count) {
+  if (location >= 0 && count > 0) glUniform3fv(location, count, glm::value_ptr(values[0]));
+}
+
+}  // namespace
+
+GlScenePass::~GlScenePass() {
+  for (auto& [key, mesh] : meshes_) {
+    glDeleteVertexArrays(1, &mesh.vertexArray);
+    glDeleteBuffers(1, &mesh.vertexBuffer);
+    glDeleteBuffers(1, &mesh.indexBuffer);
+  }
+  for (auto& [name, texture] : textures_) glDeleteTextures(1, &texture);
+  if (particleArray_) glDeleteVertexArrays(1, &particleArray_);
+  if (particleBuffer_) glDeleteBuffers(1, &particleBuffer_);
+}
+
+bool GlScenePass::Init() {
+  if (!meshProgram_.Build("looks", kMeshVertex, kMeshFragment)) return false;
+  if (!particleProgram_.Build("particles", kParticleVertex, kParticleFragment)) return false;
+  const GlProgram& program = meshProgram_;
+  mesh_ = {program.Uniform("uModel"), program.Uniform("uNormalMatrix"), program.Uniform("uViewProjection"),
+           program.Uniform("uUvScale"), program.Uniform("uUvOffset"), program.Uniform("uColor"),
+           program.Uniform("uLit"), program.Uniform("uTextured"), program.Uniform("uTexture"),
+           program.Uniform("uFan"), program.Uniform("uFanParams"), program.Uniform("uAmbient"),
+           program.Uniform("uDirectionalCount"), program.Uniform("uDirectionalDirection"),
+           program.Uniform("uDirectionalColor"), program.Uniform("uPointCount"),
+           program.Uniform("uPointPosition"), program.Uniform("uPointColor"), program.Uniform("uPointRange"),
+           program.Uniform("uEyePosition"), program.Uniform("uEyeForward"), program.Uniform("uOrthographic")};
+  particleViewProjection_ = particleProgram_.Uniform("uViewProjection");
+
+  glGenVertexArrays(1, &particleArray_);
+  glGenBuffers(1, &particleBuffer_);
+  glBindVertexArray(particleArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+  const auto stride = static_cast<GLsizei>(sizeof(ParticleVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleVertex, corner)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleVertex, round)));
+  glBindVertexArray(0);
+  return true;
+}
+
+const GlScenePass::GpuMesh& GlScenePass::MeshFor(LookShape shape, int variant) {
+  auto found = meshes_.find({shape, variant});
+  if (found != meshes_.end()) return found->second;
+  const MeshData data = BuildPrimitive(shape, variant);
+  GpuMesh mesh;
+  glGenVertexArrays(1, &mesh.vertexArray);
+  glGenBuffers(1, &mesh.vertexBuffer);
+  glGenBuffers(1, &mesh.indexBuffer);
+  glBindVertexArray(mesh.vertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+               data.vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  glBindVertexArray(0);
+  mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+  return meshes_.emplace(std::make_pair(shape, variant), mesh).first->second;
+}
+
+GLuint GlScenePass::TextureFor(const std::string& name) {
+  auto found = textures_.find(name);
+  if (found != textures_.end()) return found->second;
+  const TextureImage image = MakeProceduralTexture(name);
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  textures_.emplace(name, texture);
+  return texture;
+}
+
+void GlScenePass::SetFrameUniforms(const SceneDrawList& list) {
+  const SceneView& view = list.view;
+  const LightSet& lights = list.lights;
+  const glm::mat4 viewProjection = view.projection * view.view;
+  glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform3fv(mesh_.ambient, 1, glm::value_ptr(lights.ambient));
+  glUniform1i(mesh_.directionalCount, lights.directionalCount);
+  SetVec3Array(mesh_.directionalDirection, lights.directionalDirection, lights.directionalCount);
+  SetVec3Array(mesh_.directionalColor, lights.directionalColor, lights.directionalCount);
+  glUniform1i(mesh_.pointCount, lights.pointCount);
+  SetVec3Array(mesh_.pointPosition, lights.pointPosition, lights.pointCount);
+  SetVec3Array(mesh_.pointColor, lights.pointColor, lights.pointCount);
+  if (lights.pointCount > 0) glUniform1fv(mesh_.pointRange, lights.pointCount, lights.pointRange.data());
+  glUniform3fv(mesh_.eyePosition, 1, glm::value_ptr(view.position));
+  glUniform3fv(mesh_.eyeForward, 1, glm::value_ptr(view.forward));
+  glUniform1i(mesh_.orthographic, view.orthographic ? 1 : 0);
+  glUniform1i(mesh_.texture, 0);
+}
+
+void GlScenePass::DrawLooks(const std::vector<MeshDraw>& draws) {
+  for (const MeshDraw& draw : draws) {
+    const GpuMesh& mesh = MeshFor(draw.shape, draw.variant);
+    glUniformMatrix4fv(mesh_.model, 1, GL_FALSE, glm::value_ptr(draw.model));
+    glUniformMatrix3fv(mesh_.normalMatrix, 1, GL_FALSE, glm::value_ptr(draw.normalMatrix));
+    glUniform4f(mesh_.color, draw.color.r, draw.color.g, draw.color.b, draw.color.a);
+    glUniform1i(mesh_.lit, draw.lit ? 1 : 0);
+    glUniform1i(mesh_.textured, draw.texture ? 1 : 0);
+    if (draw.texture) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, TextureFor(*draw.texture));
+      glUniform2f(mesh_.uvScale, draw.uvScale.x, draw.uvScale.y);
+      glUniform2f(mesh_.uvOffset, draw.uvOffset.x, draw.uvOffset.y);
+    }
+    const bool fan = draw.shape == LookShape::Fan;
+    glUniform1i(mesh_.fan, fan ? 1 : 0);
+    if (fan) glUniform3f(mesh_.fanParams, draw.fanAngle, draw.fanLineLength, draw.fanCropRadius);
+    glBindVertexArray(mesh.vertexArray);
+    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+  }
+}
+
+void GlScenePass::DrawParticles(const SceneDrawList& list) {
+  if (list.particles.empty()) return;
+  particleProgram_.Use();
+  const glm::mat4 viewProjection = list.view.projection * list.view.view;
+  glUniformMatrix4fv(particleViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glBindVertexArray(particleArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+  const std::size_t bytes = list.particles.size() * sizeof(ParticleVertex);
+  if (list.particles.size() > particleCapacity_) {
+    particleCapacity_ = list.particles.size() * 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity_ * sizeof(ParticleVertex)), nullptr,
+                 GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), list.particles.data());
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(list.particles.size()));
+}
+
+void GlScenePass::Draw(const SceneDrawList& list) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);  // flat shapes show both sides; closed ones hide their backs by depth
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  meshProgram_.Use();
+  SetFrameUniforms(list);
+  DrawLooks(list.opaque);
+
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  DrawLooks(list.transparent);
+  DrawParticles(list);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+}
+
+}  // namespace tarvolo

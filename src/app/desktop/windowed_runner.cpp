@@ -1,0 +1,144 @@
+#include "app/desktop/windowed_runner.h"
+
+#include <SDL.h>
+#include <spdlog/spdlog.h>
+
+#include <memory>
+
+#include "app/desktop/frame_pacer.h"
+#include "app/desktop/gl_renderer.h"
+#include "app/desktop/screenshot.h"
+#include "app/desktop/sdl_input.h"
+#include "app/desktop/sdl_window.h"
+#include "app/desktop/showcase_scene.h"
+#include "app/game_setup.h"
+#include "app/headless_runner.h"
+#include "app/paths.h"
+
+namespace tarvolo {
+
+namespace {
+
+constexpr float kScriptedFrameSeconds = kHeadlessFrameSeconds;
+constexpr Uint32 kPausedPollMilliseconds = 250;
+
+double NowSeconds() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+/// The game, or the renderer's showcase, with its templates installed.
+struct World {
+  std::unique_ptr<Engine> engine;
+  std::function<void(Engine&)> installTemplates;
+};
+
+World CreateWorld(const Options& options, const GamePaths& paths) {
+  const std::uint64_t seed = ChooseSeed(options);
+  if (!options.showcase) return {CreateGameEngine(seed, paths), InstallGame};
+  auto engine = std::make_unique<Engine>(seed);
+  engine->SetAssetRoot(AssetRoot().string());
+  BuildShowcase(*engine);
+  return {std::move(engine), InstallShowcaseTemplates};
+}
+
+PointerMapping MappingOf(const SdlWindow& window) { return {window.windowSize(), window.drawableSize()}; }
+
+/// Follows the drawable (a resize, or a move to a screen of another pixel density).
+void FollowDrawable(Engine& engine, const SdlWindow& window) {
+  const Vector2 drawable = window.drawableSize();
+  if (drawable.x > 0 && drawable.y > 0 && drawable != engine.screenSize()) engine.SetScreenSize(drawable);
+}
+
+class WindowedGame {
+ public:
+  WindowedGame(SdlWindow& window, Engine& engine, GlRenderer& renderer)
+      : window_(window), engine_(engine), renderer_(renderer) {}
+
+  int RunInteractive(const Options& options) {
+    FramePacer pacer;
+    SdlInput input;
+    bool paused = false;
+    for (bool running = true; running;) {
+      for (SDL_Event event; SDL_PollEvent(&event);) {
+        if (input.Handle(event, engine_.input(), MappingOf(window_)) == SdlInput::Request::Quit) running = false;
+      }
+      FollowDrawable(engine_, window_);
+      if (input.active() == paused) {
+        paused = !paused;
+        spdlog::info(paused ? "paused while the window is away" : "back: the game goes on");
+        engine_.SetApplicationPaused(paused);
+        if (!paused) pacer.Restart();
+      }
+      if (paused) {
+        SDL_WaitEventTimeout(nullptr, kPausedPollMilliseconds);
+        continue;
+      }
+      const int framesPerSecond = TargetFramesPerSecond(engine_.time().targetFrameRate);
+      engine_.Step(pacer.Tick(NowSeconds(), framesPerSecond));
+      renderer_.RenderRequestedIcons();
+      window_.Swap();
+      if (options.frames && engine_.time().frameCount >= *options.frames) running = false;
+      if (const double wait = pacer.SecondsToWait(NowSeconds(), framesPerSecond); wait > 0) {
+        SDL_Delay(static_cast<Uint32>(wait * 1000));
+      }
+    }
+    return 0;
+  }
+
+  int RunScripted(const Options& options) {
+    std::vector<ScriptedTaps::Tap> taps;
+    const Vector2 centre = engine_.screenSize() * 0.5f;
+    for (const ScriptedTapAt& tap : options.tapAt) {
+      taps.push_back({tap.frame, tap.position ? Vector2(tap.position->first, tap.position->second) : centre});
+    }
+    ScriptedTaps script(std::move(taps));
+    engine_.SetInputSource(&script);
+    const long frames = std::max(1L, options.frames.value_or(kDefaultScreenshotFrames));
+    bool saved = false;
+    for (long frame = 1; frame <= frames; ++frame) {
+      for (SDL_Event event; SDL_PollEvent(&event);) {
+        if (event.type == SDL_QUIT) return 1;
+      }
+      engine_.Step(kScriptedFrameSeconds);
+      if (frame == frames) {
+        const Vector2 size = engine_.screenSize();
+        saved = SaveScreenshot(*options.screenshot, static_cast<int>(size.x), static_cast<int>(size.y));
+      }
+      renderer_.RenderRequestedIcons();
+      window_.Swap();
+    }
+    engine_.SetInputSource(nullptr);
+    if (saved) spdlog::info("screenshot of frame {} saved to {}", frames, options.screenshot->string());
+    return saved ? 0 : 1;
+  }
+
+ private:
+  SdlWindow& window_;
+  Engine& engine_;
+  GlRenderer& renderer_;
+};
+
+}  // namespace
+
+int RunWindowed(const Options& options) {
+  const GamePaths paths = ResolveGamePaths(options.dataDir, PathEnvironment::OfThisProcess());
+  if (!CreateGamePaths(paths)) return 1;
+
+  SdlWindow window;  // outlives the engine, whose renderer frees GL objects of its context
+  WindowSettings settings;
+  settings.resizable = !options.screenshot;
+  if (!window.Open(settings)) return 1;
+
+  World world = CreateWorld(options, paths);
+  Engine& engine = *world.engine;
+  engine.SetScreenSize(window.drawableSize());
+  auto& renderer = engine.AddSystem<GlRenderer>(RendererSettings{AssetRoot().string(), world.installTemplates});
+  if (!renderer.Init()) {
+    spdlog::error("the GL driver cannot run the game's shaders");
+    return 1;
+  }
+  WindowedGame game(window, engine, renderer);
+  return options.screenshot ? game.RunScripted(options) : game.RunInteractive(options);
+}
+
+}  // namespace tarvolo
