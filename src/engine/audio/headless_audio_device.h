@@ -1,0 +1,51 @@
+// The audio device of headless runs and tests: plays nothing and writes down every sound it
+// was asked to play. A voice lasts as long as its clip's length (1 s unless told otherwise),
+// counted in the real time the engine reports each frame.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/audio_device.h"
+
+namespace tarvolo {
+
+class HeadlessAudioDevice : public AudioDevice {
+ public:
+  /// Every sound started, in order.
+  const std::vector<PlayRequest>& played() const { return played_; }
+  /// How many times a clip was started.
+  int PlayCount(std::string_view clip) const;
+  void ClearRecord() { played_.clear(); }
+  /// Voices playing now (paused ones included).
+  std::size_t playingCount() const { return voices_.size(); }
+  /// The volume a voice plays at now; 0 once it has ended.
+  float VolumeOf(VoiceId voice) const;
+  bool IsPaused(VoiceId voice) const;
+
+  void SetClipLength(const std::string& clip, float seconds) { clipLengths_[clip] = seconds; }
+
+  VoiceId Start(const PlayRequest& request) override;
+  void Stop(VoiceId voice) override { voices_.erase(voice); }
+  void Pause(VoiceId voice) override;
+  void Resume(VoiceId voice) override;
+  void SetVolume(VoiceId voice, float volume) override;
+  bool IsPlaying(VoiceId voice) const override { return voices_.count(voice) > 0; }
+  void Update(float unscaledSeconds) override;
+
+ private:
+  struct Voice {
+    float remaining;  // seconds; looping voices never run out
+    bool loop;
+    bool paused = false;
+    float volume;
+  };
+  std::vector<PlayRequest> played_;
+  std::map<VoiceId, Voice> voices_;
+  std::map<std::string, float, std::less<>> clipLengths_;
+  VoiceId nextVoice_ = 1;
+};
+
+}  // namespace tarvolo
