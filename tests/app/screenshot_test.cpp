@@ -1,0 +1,403 @@
+// The desktop front end: the pieces that need no display (PNG files, pointer mapping, taps,
+// frame pacing, draw lists), then the game itself in a window under Xvfb, whose screenshot
+// must show the scene the engine holds.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/desktop/frame_pacer.h"
+#include "app/desktop/png_writer.h"
+#include "app/desktop/scene_draw_list.h"
+#include "app/desktop/sdl_input.h"
+#include "app/desktop/showcase_scene.h"
+#include "app/desktop/sprite_look.h"
+#include "app/desktop/ui_draw_list.h"
+#include "app/game_setup.h"
+#include "app/options.h"
+#include "app/paths.h"
+#include "engine/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_look.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "support/scratch_dir.h"
+
+namespace tarvolo {
+namespace {
+
+using testing::ScratchDir;
+
+// --- reading our PNGs back ---------------------------------------------------------------
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;  // rows top to bottom
+
+  Color At(int x, int y) const {
+    const std::uint8_t* pixel = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+    return Color::FromBytes(pixel[0], pixel[1], pixel[2]);
+  }
+};
+
+std::uint32_t BigEndian(const std::uint8_t* bytes) {
+  return (std::uint32_t{bytes[0]} << 24) | (bytes[1] << 16) | (bytes[2] << 8) | bytes[3];
+}
+
+int Paeth(int left, int up, int upLeft) {
+  const int estimate = left + up - upLeft;
+  const int toLeft = std::abs(estimate - left), toUp = std::abs(estimate - up), toUpLeft = std::abs(estimate - upLeft);
+  return toLeft <= toUp && toLeft <= toUpLeft ? left : (toUp <= toUpLeft ? up : upLeft);
+}
+
+/// An 8-bit RGB or RGBA PNG (any row filter), as RGB.
+std::optional<Picture> ReadPng(const std::vector<std::uint8_t>& file) {
+  if (file.size() < 8 || file[1] != 'P' || file[2] != 'N' || file[3] != 'G') return std::nullopt;
+  Picture picture;
+  int channels = 0;
+  std::vector<std::uint8_t> packed;
+  for (std::size_t at = 8; at + 12 <= file.size();) {
+    const std::uint32_t length = BigEndian(&file[at]);
+    const std::string type(file.begin() + at + 4, file.begin() + at + 8);
+    const std::uint8_t* data = &file[at + 8];
+    if (type == "IHDR") {
+      picture.width = static_cast<int>(BigEndian(data));
+      picture.height = static_cast<int>(BigEndian(data + 4));
+      if (data[8] != 8 || (data[9] != 2 && data[9] != 6)) return std::nullopt;
+      channels = data[9] == 6 ? 4 : 3;
+    } else if (type == "IDAT") {
+      packed.insert(packed.end(), data, data + length);
+    }
+    at += 12 + length;
+  }
+  if (channels == 0) return std::nullopt;
+  const std::size_t stride = static_cast<std::size_t>(picture.width) * channels;
+  std::vector<std::uint8_t> raw((stride + 1) * picture.height);
+  uLongf rawSize = raw.size();
+  if (uncompress(raw.data(), &rawSize, packed.data(), packed.size()) != Z_OK || rawSize != raw.size()) return std::nullopt;
+  std::vector<std::uint8_t> previous(stride, 0), row(stride);
+  for (int y = 0; y < picture.height; ++y) {
+    const std::uint8_t filter = raw[y * (stride + 1)];
+    for (std::size_t x = 0; x < stride; ++x) {
+      const int value = raw[y * (stride + 1) + 1 + x];
+      const int left = x >= static_cast<std::size_t>(channels) ? row[x - channels] : 0;
+      const int upLeft = x >= static_cast<std::size_t>(channels) ? previous[x - channels] : 0;
+      const int predictions[] = {0, left, previous[x], (left + previous[x]) / 2, Paeth(left, previous[x], upLeft)};
+      if (filter > 4) return std::nullopt;
+      row[x] = static_cast<std::uint8_t>(value + predictions[filter]);
+    }
+    for (int x = 0; x < picture.width; ++x) {
+      picture.rgb.insert(picture.rgb.end(), row.begin() + x * channels, row.begin() + x * channels + 3);
+    }
+    previous = row;
+  }
+  return picture;
+}
+
+std::optional<Picture> ReadPngFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return ReadPng(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
+}
+
+bool Near(Color a, Color b, float tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+constexpr float kExact = 3.0f / 255;  // what 8-bit rounding and blending of a flat colour leave
+
+template <class Match>
+long CountPixels(const Picture& picture, Match match) {
+  long count = 0;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) count += match(picture.At(x, y)) ? 1 : 0;
+  }
+  return count;
+}
+
+long CountNear(const Picture& picture, Color color) {
+  return CountPixels(picture, [&](Color pixel) { return Near(pixel, color, kExact); });
+}
+
+long DistinctColours(const Picture& picture) {
+  std::vector<std::uint32_t> seen;
+  for (std::size_t at = 0; at + 2 < picture.rgb.size(); at += 3) {
+    seen.push_back((picture.rgb[at] << 16) | (picture.rgb[at + 1] << 8) | picture.rgb[at + 2]);
+  }
+  std::sort(seen.begin(), seen.end());
+  return std::unique(seen.begin(), seen.end()) - seen.begin();
+}
+
+// --- pieces that need no display -------------------------------------------------------------
+
+TEST(PngWriter, WritesPixelsThatReadBackTheSame) {
+  for (int channels : {3, 4}) {
+    std::vector<std::uint8_t> pixels;
+    for (int index = 0; index < 5 * 3 * channels; ++index) pixels.push_back(static_cast<std::uint8_t>(index * 37));
+    const std::optional<Picture> picture = ReadPng(EncodePng(5, 3, channels, pixels));
+    ASSERT_TRUE(picture) << channels;
+    ASSERT_EQ(picture->width, 5);
+    ASSERT_EQ(picture->height, 3);
+    for (int pixel = 0; pixel < 15; ++pixel) {
+      for (int channel = 0; channel < 3; ++channel) {
+        EXPECT_EQ(picture->rgb[pixel * 3 + channel], pixels[pixel * channels + channel]) << channels << " " << pixel;
+      }
+    }
+  }
+  EXPECT_TRUE(EncodePng(5, 3, 3, std::vector<std::uint8_t>(10)).empty());  // too few pixels
+}
+
+TEST(PointerMapping, PutsTheOriginAtTheBottomLeftInDrawablePixels) {
+  const PointerMapping highDensity{{450, 800}, {900, 1600}};
+  struct Case {
+    Vector2 window, expected;
+  };
+  for (const Case& c : {Case{{0, 0}, {0, 1600}}, Case{{450, 800}, {900, 0}}, Case{{100, 200}, {200, 1200}}}) {
+    EXPECT_EQ(highDensity.FromWindow(c.window.x, c.window.y), c.expected);
+  }
+  EXPECT_EQ(highDensity.FromTouch(0.5f, 0.25f), Vector2(450, 1200));
+}
+
+SDL_Event MouseButton(Uint32 type, Uint32 which, int x, int y) {
+  SDL_Event event{};
+  event.type = type;
+  event.button.which = which;
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.x = x;
+  event.button.y = y;
+  return event;
+}
+
+SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y) {
+  SDL_Event event{};
+  event.type = type;
+  event.tfinger.fingerId = finger;
+  event.tfinger.x = x;
+  event.tfinger.y = y;
+  return event;
+}
+
+TEST(SdlInput, ATouchTapsOnceAndItsSyntheticClickIsDropped) {
+  const PointerMapping mapping{{450, 800}, {450, 800}};
+  SdlInput events;
+  Input input;
+  events.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_TOUCH_MOUSEID, 10, 10), input, mapping);
+  input.BeginFrame();
+  EXPECT_FALSE(input.GetMouseButtonDown(0)) << "a mouse event made from a touch is not a tap of its own";
+
+  events.Handle(Finger(SDL_FINGERDOWN, 1, 0.5f, 0.25f), input, mapping);
+  events.Handle(Finger(SDL_FINGERDOWN, 2, 0.9f, 0.9f), input, mapping);  // a second finger is ignored
+  input.BeginFrame();
+  EXPECT_TRUE(input.GetMouseButtonDown(0));
+  EXPECT_EQ(input.mousePosition(), Vector2(225, 600));
+  events.Handle(Finger(SDL_FINGERUP, 2, 0.9f, 0.9f), input, mapping);
+  input.BeginFrame();
+  EXPECT_TRUE(input.GetMouseButton(0)) << "only the tapping finger releases";
+  events.Handle(Finger(SDL_FINGERUP, 1, 0.5f, 0.25f), input, mapping);
+  input.BeginFrame();
+  EXPECT_TRUE(input.GetMouseButtonUp(0));
+
+  events.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, 0, 45, 80), input, mapping);
+  input.BeginFrame();
+  EXPECT_TRUE(input.GetMouseButtonDown(0));
+  EXPECT_EQ(input.mousePosition(), Vector2(45, 720));
+}
+
+TEST(SdlInput, SpaceTapsAndLosingTheWindowPausesUntilItComesBack) {
+  const PointerMapping mapping{{450, 800}, {450, 800}};
+  SdlInput events;
+  Input input;
+  SDL_Event space{};
+  space.type = SDL_KEYDOWN;
+  space.key.keysym.sym = SDLK_SPACE;
+  events.Handle(space, input, mapping);
+  input.BeginFrame();
+  EXPECT_TRUE(input.GetMouseButtonDown(0));
+  EXPECT_EQ(input.mousePosition(), Vector2(225, 400)) << "before any pointer event Space taps the centre";
+
+  SDL_Event window{};
+  window.type = SDL_WINDOWEVENT;
+  for (Uint8 away : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
+    window.window.event = away;
+    events.Handle(window, input, mapping);
+    EXPECT_FALSE(events.active());
+  }
+  window.window.event = SDL_WINDOWEVENT_RESTORED;
+  events.Handle(window, input, mapping);
+  EXPECT_FALSE(events.active()) << "restored but still without the focus";
+  window.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  events.Handle(window, input, mapping);
+  EXPECT_TRUE(events.active());
+}
+
+TEST(FramePacer, StepsRealTimeClampedAndNothingOfAPause) {
+  FramePacer pacer;
+  EXPECT_FLOAT_EQ(pacer.Tick(10.0, 60), 1.0f / 60) << "the first frame counts as one frame";
+  EXPECT_NEAR(pacer.Tick(10.02, 60), 0.02f, 1e-5);
+  EXPECT_FLOAT_EQ(pacer.Tick(15.0, 60), static_cast<float>(kLongestFrameSeconds)) << "a stall is clamped";
+  EXPECT_NEAR(pacer.SecondsToWait(15.005, 60), 1.0 / 60 - 0.005, 1e-9);
+  pacer.Restart();
+  EXPECT_FLOAT_EQ(pacer.Tick(100.0, 30), 1.0f / 30) << "the time away is not played";
+  EXPECT_EQ(TargetFramesPerSecond(-1), 60);
+}
+
+TEST(TapList, ReadsFramesWithOrWithoutPositions) {
+  using Taps = std::vector<ScriptedTapAt>;
+  EXPECT_EQ(ParseTapList("30"), (Taps{{30, std::nullopt}}));
+  EXPECT_EQ(ParseTapList("10,20@100,200,30"),
+            (Taps{{10, std::nullopt}, {20, std::pair(100.0f, 200.0f)}, {30, std::nullopt}}));
+  for (const char* malformed : {"x", "0", "10@5", "10@5,y", "3,,4", "-2"}) {
+    EXPECT_FALSE(ParseTapList(malformed)) << malformed;
+  }
+}
+
+TEST(SpriteLook, IconsComeFromTheirItemsTemplates) {
+  EXPECT_EQ(IconSourceOf("GunIconSmall/Gun_Icon_AK").value().templatePath, "Guns/Gun_AK");
+  EXPECT_EQ(IconSourceOf("Char_Icon/Char_Icon_007").value().templatePath, "Characters/Character_007");
+  EXPECT_EQ(IconSourceOf("BossIcons/Boss_Icon_031").value().templatePath, "Enemies/Boss_031");
+  EXPECT_FALSE(IconSourceOf("UI/Button"));
+  EXPECT_EQ(PaintOf(""), SpritePaint::Plain);
+  EXPECT_EQ(PaintOf("UI/IconCoin"), SpritePaint::Disc);
+  EXPECT_EQ(PaintOf("UI/Panel"), SpritePaint::Rounded);
+}
+
+TEST(SceneDrawList, DrawsWhatTheCameraShowsWithWorldScaleAndBlendingOrder) {
+  Engine engine;
+  GameObject* cameraObject = engine.CreateObject("Camera");
+  cameraObject->AddComponent<Camera>()->backgroundColor = Color(0.1f, 0.2f, 0.3f);
+  GameObject* parent = engine.CreateObject("Parent");
+  parent->transform().SetLocalScale({2, 2, 2});
+  GameObject* box = engine.CreateObject("Box", &parent->transform());
+  box->transform().SetLocalPosition({0, 0, 5});
+  box->AddComponent<MeshLook>(LookShape::Cube, Vector3(1, 3, 1), Color::white());
+  engine.CreateObject("Hidden")->AddComponent<MeshLook>()->SetEnabled(false);
+  GameObject* near = engine.CreateObject("NearGlass");
+  near->transform().SetPosition({0, 0, 2});
+  near->AddComponent<MeshLook>(LookShape::Sphere, Vector3::one(), Color(1, 1, 1, 0.5f));
+  GameObject* far = engine.CreateObject("FarGlass");
+  far->transform().SetPosition({0, 0, 20});
+  far->AddComponent<MeshLook>(LookShape::Sphere, Vector3::one(), Color(1, 1, 1, 0.5f));
+
+  SceneDrawList list;
+  BuildSceneDrawList(engine, list);
+  EXPECT_EQ(list.view.background, Color(0.1f, 0.2f, 0.3f));
+  ASSERT_EQ(list.opaque.size(), 1u);
+  const glm::vec4 top = list.opaque[0].model * glm::vec4(0, 0.5f, 0, 1);
+  EXPECT_NEAR(top.y, 3.0f, 1e-5) << "half of 3 high, scaled by the parent's 2";
+  EXPECT_NEAR(top.z, 10.0f, 1e-5);
+  ASSERT_EQ(list.transparent.size(), 2u);
+  EXPECT_GT(list.transparent[0].viewDepth, list.transparent[1].viewDepth) << "blended looks go back to front";
+  EXPECT_EQ(list.lights.directionalCount, 1) << "a default sun when the scene has no light";
+}
+
+TEST(UiDrawList, AFilledBarCoversItsShareAndTheCanvasScales) {
+  Engine engine;
+  engine.SetScreenSize({375, 667});  // half the reference resolution
+  GameObject* canvas = engine.CreateObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  canvas->AddComponent<CanvasScaler>();
+  canvas->AddComponent<RectTransform>();
+  GameObject* bar = engine.CreateObject("Bar", &canvas->transform());
+  bar->AddComponent<RectTransform>()->sizeDelta = {400, 40};
+  auto* image = bar->AddComponent<Image>();
+  image->type = ImageType::Filled;
+  image->SetFillAmount(0.25f);
+
+  UiDrawList list;
+  BuildUiDrawList(engine, list);
+  ASSERT_EQ(list.quads.size(), 1u);
+  const UiQuad& quad = list.quads[0];
+  EXPECT_NEAR(quad.corners[3].x - quad.corners[0].x, 50.0f, 1e-3) << "a quarter of 400 units at half scale";
+  EXPECT_NEAR(quad.corners[1].y - quad.corners[0].y, 20.0f, 1e-3);
+  EXPECT_NEAR(quad.uvRect.z, 0.25f, 1e-6);
+}
+
+// --- the game in a window, under Xvfb -----------------------------------------------------
+
+constexpr int kScreenshotFrames = 30;
+
+bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+/// Runs the game under its own Xvfb server and returns its screenshot.
+std::optional<Picture> Screenshot(const ScratchDir& dir, const std::string& arguments) {
+  const std::filesystem::path png = dir / "screen.png";
+  // Mesa and the X libraries keep some memory to the end on purpose; the leak checker of a
+  // sanitizer build would count it against the game.
+  const std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 450x800x24' '" +
+                              std::string(TARVOLO_BINARY) + "' --screenshot '" + png.string() + "' --frames " +
+                              std::to_string(kScreenshotFrames) + " --data-dir '" + (dir / "data").string() + "' " +
+                              arguments + " > '" + (dir / "log.txt").string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  std::ifstream log(dir / "log.txt");
+  const std::string output((std::istreambuf_iterator<char>(log)), {});
+  EXPECT_EQ(status, 0) << output;
+  std::optional<Picture> picture = ReadPngFile(png);
+  EXPECT_TRUE(picture) << "no readable screenshot: " << output;
+  return picture;
+}
+
+#define REQUIRE_XVFB()                                                                                \
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (tools/install-deps.sh installs it): " \
+                                   "the windowed game cannot be started here"
+
+TEST(Screenshot, ShowsTheGamesSceneAsTheEngineHoldsIt) {
+  REQUIRE_XVFB();
+  ScratchDir dir;
+  const std::optional<Picture> picture = Screenshot(dir, "--seed 5 --tap-at 10,20@225,400");
+  ASSERT_TRUE(picture);
+  ASSERT_EQ(picture->width, 450);
+  ASSERT_EQ(picture->height, 800);
+  EXPECT_GE(DistinctColours(*picture), 3) << "not blank, not one colour";
+
+  // The same game, headless, holds the scene the window showed.
+  ScratchDir headlessDir;
+  std::unique_ptr<Engine> engine = CreateGameEngine(5, ResolveGamePaths(headlessDir.path(), {}));
+  engine->RunFrames(kScreenshotFrames);
+  const Camera* camera = Camera::Main(*engine);
+  const Color background = camera ? camera->backgroundColor : kNoCameraBackground;
+  EXPECT_GT(CountNear(*picture, background), 450 * 800 / 20) << "the camera's background";
+
+  UiDrawList ui;
+  BuildUiDrawList(*engine, ui);
+  const UiQuad* topmost = nullptr;
+  for (const UiQuad& quad : ui.quads) {
+    const bool solid = !quad.text && quad.paint == SpritePaint::Plain && !quad.radial.enabled && quad.color.a == 1;
+    const Rect bounds = BoundsOf(quad.corners);
+    if (solid && bounds.width() >= 8 && bounds.height() >= 8) topmost = &quad;
+  }
+  ASSERT_NE(topmost, nullptr) << "the first scene has an opaque UI element to look for";
+  EXPECT_GT(CountNear(*picture, topmost->color), 40) << "the topmost solid UI element's colour";
+}
+
+TEST(Screenshot, ShowcaseShowsItsShapesIconsAndUi) {
+  REQUIRE_XVFB();
+  ScratchDir dir;
+  const std::optional<Picture> picture = Screenshot(dir, "--showcase");
+  ASSERT_TRUE(picture);
+  EXPECT_GT(CountNear(*picture, showcase::kBackground), 2000);
+  EXPECT_GT(CountNear(*picture, showcase::kTopBar), 10000);
+  EXPECT_GT(CountNear(*picture, showcase::kPlayButton), 5000);
+  const long red = CountPixels(*picture, [](Color pixel) { return pixel.r > 0.45f && pixel.g < 0.2f && pixel.b < 0.2f; });
+  EXPECT_GT(red, 1500) << "the lit red box";
+  const long fan = CountPixels(*picture, [](Color pixel) { return Near(pixel, showcase::kFan, 0.05f); });
+  EXPECT_GT(fan, 20) << "the aim fan's line";
+  // The gun icon on the left card is rendered from the gun's dark grey model.
+  long gunGrey = 0;
+  for (int y = 560; y < 640; ++y) {
+    for (int x = 30; x < 110; ++x) {
+      const Color pixel = picture->At(x, y);
+      gunGrey += pixel.r < 0.4f && std::abs(pixel.r - pixel.b) < 0.08f ? 1 : 0;
+    }
+  }
+  EXPECT_GT(gunGrey, 100) << "the gun icon";
+}
+
+}  // namespace
+}  // namespace tarvolo
