@@ -34,6 +34,7 @@ struct RawOptions {
   std::string screenshot;
   std::string tapAt;
   bool showcase = false;
+  bool profileShow = false;
 };
 
 struct CommandLine {
@@ -65,6 +66,12 @@ struct CommandLine {
                    "Tap by itself at these frames, at the screen's centre or at X,Y pixels from the bottom left")
         ->type_name("F[@X,Y],...")
         ->check(kTapList);
+    CLI::App* profile = app.add_subcommand("profile", "The stored profile");
+    profile->require_subcommand(1);
+    profile->fallthrough();  // --data-dir and --seed may follow the subcommand
+    profile->add_subcommand("show", "Print the profile as the game reads it, as JSON (reads only)")
+        ->fallthrough()
+        ->callback([this] { raw.profileShow = true; });
     app.add_flag("--showcase", raw.showcase, "Show the renderer's showcase scene (every shape, light, effect and UI element)");
   }
 
@@ -77,6 +84,7 @@ struct CommandLine {
     if (screenshot->count() > 0) options.screenshot = raw.screenshot;
     options.tapAt = ParseTapList(raw.tapAt).value_or(std::vector<ScriptedTapAt>{});
     options.showcase = raw.showcase;
+    options.profileShow = raw.profileShow;
     return options;
   }
 };

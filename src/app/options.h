@@ -36,6 +36,8 @@ struct Options {
   std::vector<ScriptedTapAt> tapAt;
   /// Windowed: show the renderer's showcase scene instead of the game.
   bool showcase = false;
+  /// `tarvolo profile show`: print the stored profile and stop.
+  bool profileShow = false;
 };
 
 /// Reads "F,F@X,Y,..." (frames, each optionally at X,Y); nothing when the text is malformed.

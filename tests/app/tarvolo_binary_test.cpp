@@ -47,6 +47,29 @@ TEST(TarvoloBinary, HeadlessRunPrintsOneJsonSummary) {
   EXPECT_TRUE(std::filesystem::exists(dir / kDeviceIdFileName));
 }
 
+TEST(TarvoloBinary, ProfileShowReadsWhatTheGameStoredAndCountsNoStart) {
+  ScratchDir dir;
+  const std::string data = " --data-dir '" + dir.path().string() + "'";
+  ASSERT_EQ(RunTarvolo("--headless --frames 5 --seed 1" + data).exitCode, 0);
+  ASSERT_EQ(RunTarvolo("--headless --frames 5 --seed 2" + data).exitCode, 0);
+  for (int look = 0; look < 2; ++look) {
+    const Outcome shown = RunTarvolo("profile show" + data);
+    ASSERT_EQ(shown.exitCode, 0);
+    const nlohmann::json profile = nlohmann::json::parse(shown.out);
+    EXPECT_EQ(profile.at("number_open_game"), 2);
+    EXPECT_EQ(profile.at("user_coin"), 10);
+    EXPECT_GT(profile.at("start_time_play_game").get<long long>(), 0);
+  }
+}
+
+TEST(TarvoloBinary, ProfileShowOfAnEmptyFolderShowsDefaultsAndCreatesNothing) {
+  ScratchDir dir;
+  const Outcome shown = RunTarvolo("profile show --data-dir '" + (dir / "never-played").string() + "'");
+  ASSERT_EQ(shown.exitCode, 0);
+  EXPECT_EQ(nlohmann::json::parse(shown.out).at("user_level"), 1);
+  EXPECT_FALSE(std::filesystem::exists(dir / "never-played"));
+}
+
 TEST(TarvoloBinary, AnswersVersionAndHelp) {
   const Outcome version = RunTarvolo("--version");
   EXPECT_EQ(version.exitCode, 0);
