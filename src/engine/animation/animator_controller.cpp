@@ -79,7 +79,8 @@ std::optional<AnimatorController> AnimatorController::FromJson(const nlohmann::j
     }
     AnimatorController controller;
     controller.name = std::move(name);
-    for (const auto& [parameter, value] : data.value("parameters", nlohmann::json::object()).items()) {
+    const nlohmann::json parameters = data.value("parameters", nlohmann::json::object());
+    for (const auto& [parameter, value] : parameters.items()) {
       controller.parameters[parameter] = value.get<int>();
     }
     for (const nlohmann::json& state : data.value("states", nlohmann::json::array())) {

@@ -11,13 +11,13 @@ constexpr float kDefaultClipSeconds = 1.0f;
 
 int HeadlessAudioDevice::PlayCount(std::string_view clip) const {
   return static_cast<int>(
-      std::count_if(played_.begin(), played_.end(), [&](const PlayRequest& request) { return request.clip == clip; }));
+      std::count_if(played_.begin(), played_.end(), [&](const PlayedSound& sound) { return sound.clip == clip; }));
 }
 
 VoiceId HeadlessAudioDevice::Start(const PlayRequest& request) {
-  played_.push_back(request);
-  auto length = clipLengths_.find(request.clip);
   VoiceId voice = nextVoice_++;
+  played_.push_back({request, voice});
+  auto length = clipLengths_.find(request.clip);
   voices_[voice] = {length != clipLengths_.end() ? length->second : kDefaultClipSeconds, request.loop, false,
                     request.volume};
   return voice;

@@ -12,10 +12,15 @@
 
 namespace tarvolo {
 
+/// One sound the headless device was asked to play, and the voice it got.
+struct PlayedSound : PlayRequest {
+  VoiceId voice = 0;
+};
+
 class HeadlessAudioDevice : public AudioDevice {
  public:
   /// Every sound started, in order.
-  const std::vector<PlayRequest>& played() const { return played_; }
+  const std::vector<PlayedSound>& played() const { return played_; }
   /// How many times a clip was started.
   int PlayCount(std::string_view clip) const;
   void ClearRecord() { played_.clear(); }
@@ -42,7 +47,7 @@ class HeadlessAudioDevice : public AudioDevice {
     bool paused = false;
     float volume;
   };
-  std::vector<PlayRequest> played_;
+  std::vector<PlayedSound> played_;
   std::map<VoiceId, Voice> voices_;
   std::map<std::string, float, std::less<>> clipLengths_;
   VoiceId nextVoice_ = 1;
