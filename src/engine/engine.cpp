@@ -67,10 +67,10 @@ void Engine::Step(float unscaledSeconds) {
   RunUpdates(&Component::Update);
   RunDelayedCalls();
   RunRoutines(RoutinePhase::Frame);
-  for (auto& system : systems_) system->AfterUpdate(*this);
+  for (std::size_t index = 0; index < systems_.size(); ++index) systems_[index]->AfterUpdate(*this);
   RunUpdates(&Component::LateUpdate);
   RunRoutines(RoutinePhase::EndOfFrame);
-  for (auto& system : systems_) system->Render(*this);
+  for (std::size_t index = 0; index < systems_.size(); ++index) systems_[index]->Render(*this);
   RunDestructions();
   UpdateAsyncLoads();
   RunSceneSwitch();
@@ -87,7 +87,8 @@ void Engine::RunFixedSteps() {
     time_.fixedTime += step;
     time_.deltaTime = step;
     RunUpdates(&Component::FixedUpdate);
-    for (auto& system : systems_) system->FixedStep(*this, step);
+    // By index: a system may be created inside another's pass (the first sound source made in a contact).
+    for (std::size_t index = 0; index < systems_.size(); ++index) systems_[index]->FixedStep(*this, step);
     RunDestructions();  // objects destroyed in a contact go when the step is over
   }
   time_.deltaTime = frameDelta;
@@ -423,7 +424,7 @@ void Engine::DestroyTree(GameObject& root) {
     }
   }
   for (GameObject* object : tree) {
-    for (auto& system : systems_) system->OnObjectDestroyed(*this, *object);
+    for (std::size_t index = 0; index < systems_.size(); ++index) systems_[index]->OnObjectDestroyed(*this, *object);
   }
   for (GameObject* object : tree) {
     for (auto& component : object->components_) DestroyComponentNow(*component);

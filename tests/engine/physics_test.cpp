@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/engine.h"
 #include "engine/physics/physics_world.h"
 
@@ -259,6 +260,7 @@ TEST_F(Physics, ContactMayDestroyTheOtherAndCreateObjectsMidStep) {
       spawned->transform().SetPosition(bullet->transform().position());
       spawned->AddComponent<SphereCollider>()->isTrigger = true;
       spawnedLog = spawned->AddComponent<ContactLog>();
+      spawned->AddComponent<AudioSource>();  // the engine's first: its audio system is made mid-step
     };
 
     local.RunFrames(20);
