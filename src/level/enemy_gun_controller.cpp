@@ -1,0 +1,36 @@
+#include "level/enemy_gun_controller.h"
+
+#include "engine/engine.h"
+#include "engine/physics/rigidbody.h"
+
+namespace tarvolo {
+
+const MethodTable& EnemyGunController::Methods() {
+  static const MethodTable table = MethodTable()
+                                       .Add("hideMuzzle", &EnemyGunController::hideMuzzle)
+                                       .Add("ResetRecoil", &EnemyGunController::ResetRecoil);
+  return table;
+}
+
+void EnemyGunController::Fire() {
+  if (GameObject* flash = muzzle.Get()) flash->SetActive(true);
+  Invoke("hideMuzzle", kMuzzleFlashSeconds);
+
+  const GameObject* muzzlePoint = firePos.Get();
+  const Transform& from = muzzlePoint ? muzzlePoint->transform() : transform();
+  if (GameObject* bullet = engine().Instantiate(bulletTemplate, from.position(), from.rotation())) {
+    bullet->transform().SetForward(from.forward());
+    bullet->SetActive(true);
+    if (auto* body = bullet->GetComponent<Rigidbody>()) body->velocity = from.forward() * speed;
+  }
+  transform().SetLocalPosition(Vector3(0, kRecoilLift, 0));
+  Invoke("ResetRecoil", kRecoilSeconds);
+}
+
+void EnemyGunController::hideMuzzle() {
+  if (GameObject* flash = muzzle.Get()) flash->SetActive(false);
+}
+
+void EnemyGunController::ResetRecoil() { transform().SetLocalPosition(Vector3::zero()); }
+
+}  // namespace tarvolo

@@ -1,0 +1,17 @@
+// What the level controller tells the home screen that shares its scene. The home screen's
+// controller implements it; the level finds it on the object its `scriptHomeController`
+// field names, and does without when there is none.
+#pragma once
+
+namespace tarvolo {
+
+class GameObject;
+
+class HomeSceneHooks {
+ public:
+  virtual ~HomeSceneHooks() = default;
+  /// A player's character has just been created (scene start, outfit preview, armory).
+  virtual void SetPlayerInScene(GameObject& character) = 0;
+};
+
+}  // namespace tarvolo
