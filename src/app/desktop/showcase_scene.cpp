@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/audio_source.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -122,6 +123,10 @@ void BuildWorld(Engine& engine) {
   GameObject* sun = engine.CreateObject("Sun");
   sun->transform().SetEulerAngles({55, -20, 0});
   sun->AddComponent<Light>()->intensity = 0.75f;
+  auto* music = engine.CreateObject("Music")->AddComponent<AudioSource>();
+  music->clip = "backgroundMusic";
+  music->loop = true;
+  music->playOnAwake = true;
   auto* ambient = engine.CreateObject("Ambient")->AddComponent<Light>();
   ambient->kind = LightKind::Ambient;
   ambient->color = Color(0.42f, 0.44f, 0.5f);
@@ -244,7 +249,8 @@ void BuildUi(Engine& engine, int extraCopies) {
 
   GameObject* play = Element(engine, "PlayButton", canvas, {{0.5f, 0}, {0.5f, 0}, {380, 116}, {0, 150}});
   AddImage(play, showcase::kPlayButton, "UI/ButtonGreen");
-  play->AddComponent<Button>();
+  auto* click = play->AddComponent<AudioSource>();
+  play->AddComponent<Button>()->AddListener([click] { click->PlayOneShot("soundClick"); });
   AddText(engine, play->transform(), "PLAY", 52, Color::white());
   GameObject* shop = Element(engine, "ShopButton", canvas, {{0.5f, 0}, {0.5f, 0}, {230, 80}, {0, 45}});
   AddImage(shop, Color::FromBytes(70, 120, 230), "UI/Button");
@@ -285,6 +291,7 @@ void InstallShowcaseTemplates(Engine& engine) {
 
 void BuildShowcase(Engine& engine, int extraCopies) {
   InstallShowcaseTemplates(engine);
+  Engine::ConstructionScope scope(engine);  // components awake once all their fields are set
   BuildWorld(engine);
   BuildExtraRows(engine, extraCopies);
   BuildUi(engine, extraCopies);

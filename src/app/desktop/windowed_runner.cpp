@@ -7,6 +7,7 @@
 
 #include "app/desktop/frame_pacer.h"
 #include "app/desktop/gl_renderer.h"
+#include "app/desktop/mixer_audio_device.h"
 #include "app/desktop/screenshot.h"
 #include "app/desktop/sdl_input.h"
 #include "app/desktop/sdl_window.h"
@@ -14,6 +15,7 @@
 #include "app/game_setup.h"
 #include "app/headless_runner.h"
 #include "app/paths.h"
+#include "engine/audio/audio_system.h"
 
 namespace tarvolo {
 
@@ -26,7 +28,7 @@ double NowSeconds() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-/// The game, or the renderer's showcase, with its templates installed.
+/// The game, or an empty engine for the renderer's showcase, and how its templates install.
 struct World {
   std::unique_ptr<Engine> engine;
   std::function<void(Engine&)> installTemplates;
@@ -37,7 +39,6 @@ World CreateWorld(const Options& options, const GamePaths& paths) {
   if (!options.showcase) return {CreateGameEngine(seed, paths), InstallGame};
   auto engine = std::make_unique<Engine>(seed);
   engine->SetAssetRoot(AssetRoot().string());
-  BuildShowcase(*engine);
   return {std::move(engine), InstallShowcaseTemplates};
 }
 
@@ -51,8 +52,8 @@ void FollowDrawable(Engine& engine, const SdlWindow& window) {
 
 class WindowedGame {
  public:
-  WindowedGame(SdlWindow& window, Engine& engine, GlRenderer& renderer)
-      : window_(window), engine_(engine), renderer_(renderer) {}
+  WindowedGame(SdlWindow& window, Engine& engine, GlRenderer& renderer, MixerAudioDevice* sound)
+      : window_(window), engine_(engine), renderer_(renderer), sound_(sound) {}
 
   int RunInteractive(const Options& options) {
     FramePacer pacer;
@@ -67,6 +68,7 @@ class WindowedGame {
         paused = !paused;
         spdlog::info(paused ? "paused while the window is away" : "back: the game goes on");
         engine_.SetApplicationPaused(paused);
+        if (sound_) sound_->SetApplicationPaused(paused);
         if (!paused) pacer.Restart();
       }
       if (paused) {
@@ -116,7 +118,17 @@ class WindowedGame {
   SdlWindow& window_;
   Engine& engine_;
   GlRenderer& renderer_;
+  MixerAudioDevice* sound_;  // owned by the engine's audio system; null without sound
 };
+
+/// The mixer as the engine's audio device, unless the run is scripted or has no sound output.
+MixerAudioDevice* StartSound(Engine& engine, const Options& options) {
+  if (options.screenshot) return nullptr;
+  std::unique_ptr<MixerAudioDevice> mixer = MixerAudioDevice::Open(AssetRoot());
+  MixerAudioDevice* raw = mixer.get();
+  if (mixer) AudioSystem::Of(engine).SetDevice(std::move(mixer));  // the audio system owns it from here
+  return raw;
+}
 
 }  // namespace
 
@@ -137,7 +149,9 @@ int RunWindowed(const Options& options) {
     spdlog::error("the GL driver cannot run the game's shaders");
     return 1;
   }
-  WindowedGame game(window, engine, renderer);
+  MixerAudioDevice* sound = StartSound(engine, options);  // before any source starts playing
+  if (options.showcase) BuildShowcase(engine);
+  WindowedGame game(window, engine, renderer, sound);
   return options.screenshot ? game.RunScripted(options) : game.RunInteractive(options);
 }
 
