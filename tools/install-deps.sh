@@ -11,6 +11,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libglm-dev
   libspdlog-dev libcli11-dev
   xvfb xauth fonts-dejavu-core
+  libgl-dev libgl1-mesa-dri zlib1g-dev
 )
 
 missing=()
