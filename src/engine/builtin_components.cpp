@@ -1,6 +1,8 @@
 #include "engine/builtin_components.h"
 
 
+#include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
@@ -185,12 +187,25 @@ void RegisterPhysics(ComponentRegistry& registry) {
       .Field("isKinematic", &Rigidbody::isKinematic);
 }
 
+void RegisterAnimationAndAudio(ComponentRegistry& registry) {
+  registry.Register<Animator>("Animator")
+      .Field("controllerPath", &Animator::controllerPath)
+      .Field("speed", &Animator::speed);
+  registry.Register<AudioSource>("AudioSource")
+      .Field("clip", &AudioSource::clip)
+      .Field("volume", &AudioSource::volume)
+      .Field("loop", &AudioSource::loop)
+      .Field("mute", &AudioSource::mute)
+      .Field("playOnAwake", &AudioSource::playOnAwake);
+}
+
 }  // namespace
 
 void RegisterBuiltinComponents(ComponentRegistry& registry) {
   RegisterLooks(registry);
   RegisterUi(registry);
   RegisterPhysics(registry);
+  RegisterAnimationAndAudio(registry);
 }
 
 }  // namespace tarvolo

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/builtin_components.h"
 #include "engine/engine.h"
 #include "engine/physics/collider.h"
@@ -92,6 +93,9 @@ TEST_F(Templates, EachInstanceHasItsOwnStateAndItsOwnReferences) {
   ASSERT_NE(headCollider, nullptr);
   EXPECT_EQ(headCollider->radius, 0.28f);
   EXPECT_TRUE(headCollider->isTrigger);
+  auto* steps = first->GetComponent<AudioSource>();
+  EXPECT_EQ(steps->clip, "footstep");
+  EXPECT_FALSE(steps->enabled());
 
   EXPECT_EQ(walker->head.Get(), &first->transform().Find("Body/Head")->gameObject());
   EXPECT_EQ(other->head.Get(), &second->transform().Find("Body/Head")->gameObject());

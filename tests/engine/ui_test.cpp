@@ -156,7 +156,6 @@ class UiClicks : public ::testing::Test {
     registry.Register<Counter>("Counter");
     engine.SetAssetRoot(FixtureRoot());
     engine.SetScreenSize({450, 800});
-    engine.AddSystem<UiSystem>();
     InstallTemplateLoader(engine, registry);
     GameObject* menu = engine.Instantiate("Ui/Menu");
     ASSERT_NE(menu, nullptr);

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/ui_system.h"
 
 namespace tarvolo {
 
@@ -16,6 +17,8 @@ const MethodTable& CanvasScaler::Methods() {
   static const MethodTable table;
   return table;
 }
+
+void Canvas::Awake() { UiSystem::Of(engine()); }
 
 float Canvas::scaleFactor() const {
   CanvasScaler* scaler = GetComponent<CanvasScaler>();

@@ -23,6 +23,8 @@ class Canvas : public Component {
 
  public:
   bool wantsUpdates() const override { return false; }
+  /// Makes sure the engine turns taps into clicks.
+  void Awake() override;
 
   int sortingOrder = 0;
 

@@ -20,6 +20,11 @@ bool TakesHits(const Graphic& graphic) {
 }
 }  // namespace
 
+UiSystem& UiSystem::Of(Engine& engine) {
+  if (UiSystem* existing = engine.GetSystem<UiSystem>()) return *existing;
+  return engine.AddSystem<UiSystem>();
+}
+
 Graphic* UiSystem::HitTest(const Engine& engine, Vector2 screen) {
   std::vector<Canvas*> canvases = engine.FindObjectsOfType<Canvas>();
   std::stable_sort(canvases.begin(), canvases.end(),

@@ -1,5 +1,5 @@
 // Turns pointer input into button clicks and answers whether the pointer is over the UI.
-// Add it once per engine (engine.AddSystem<UiSystem>()). Each frame, after the updates and
+// The first canvas to awake adds it to its engine. Each frame, after the updates and
 // routines, it looks at that frame's press and release: a press over a button arms it, a
 // release over the same button clicks it. Game code that reacts to taps in its Update asks
 // PointerOverUi() to ignore taps that land on the UI.
@@ -15,6 +15,9 @@ class Graphic;
 
 class UiSystem : public EngineSystem {
  public:
+  /// The engine's UI system, added when it has none.
+  static UiSystem& Of(Engine& engine);
+
   void AfterUpdate(Engine& engine) override;
 
   /// The topmost active graphic that takes hits at a screen point, or nullptr.
