@@ -271,7 +271,7 @@ void PlayerController::OnTriggerEnter(Collider& other) {
   if (touched.CompareTag(kCoinTag)) {
     BonusCoinInfo* coin = touched.GetComponentInParent<BonusCoinInfo>();
     GameObject& coinObject = coin ? coin->gameObject() : touched;
-    if (coinObject.destroyRequested()) return;  // a second collider of a coin already taken
+    if (engine().IsDestroyDue(coinObject)) return;  // a second collider of a coin already taken
     if (controller) controller->PlaySoundHitCoin();
     if (controller && coin) controller->IncreaseCoin(coin->BonusValue());
     engine().Destroy(&coinObject);
