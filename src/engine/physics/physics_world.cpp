@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tarvolo {
 
@@ -109,21 +110,28 @@ void PhysicsWorld::Teleported(GameObject& object) {
 
 // --- queries -----------------------------------------------------------------------------------
 
+bool PhysicsWorld::RayHit(Collider& collider, Vector3 origin, Vector3 unit, float reach, std::uint32_t layerMask,
+                          TriggerQuery triggers, RaycastHit& hit) const {
+  if (!((layerMask >> collider.gameObject().layer()) & 1u)) return false;
+  if (collider.isTrigger && triggers == TriggerQuery::Ignore) return false;
+  float distance;
+  Vector3 normal;
+  if (!RayIntersect(collider.worldShape(), origin, unit, reach, distance, normal)) return false;
+  hit = {origin + unit * distance, normal, distance, &collider};
+  return true;
+}
+
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t layerMask,
                            RaycastHit& hit, TriggerQuery triggers) const {
   Vector3 unit = direction.normalized();
   if (unit.sqrMagnitude() == 0 || maxDistance <= 0) return false;
   bool found = false;
+  RaycastHit candidate;
   for (const Entry& entry : entries_) {
-    const Collider& collider = *entry.collider;
-    if (!((layerMask >> collider.gameObject().layer()) & 1u)) continue;
-    if (collider.isTrigger && triggers == TriggerQuery::Ignore) continue;
-    float distance;
-    Vector3 normal;
     float reach = found ? hit.distance : maxDistance;
-    if (!RayIntersect(collider.worldShape(), origin, unit, reach, distance, normal)) continue;
-    if (found && distance >= hit.distance) continue;
-    hit = {origin + unit * distance, normal, distance, entry.collider};
+    if (!RayHit(*entry.collider, origin, unit, reach, layerMask, triggers, candidate)) continue;
+    if (found && candidate.distance >= hit.distance) continue;  // the first of equally near ones wins
+    hit = candidate;
     found = true;
   }
   return found;
@@ -134,15 +142,9 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
   std::vector<RaycastHit> hits;
   Vector3 unit = direction.normalized();
   if (unit.sqrMagnitude() == 0 || maxDistance <= 0) return hits;
+  RaycastHit candidate;
   for (const Entry& entry : entries_) {
-    const Collider& collider = *entry.collider;
-    if (!((layerMask >> collider.gameObject().layer()) & 1u)) continue;
-    if (collider.isTrigger && triggers == TriggerQuery::Ignore) continue;
-    float distance;
-    Vector3 normal;
-    if (RayIntersect(collider.worldShape(), origin, unit, maxDistance, distance, normal)) {
-      hits.push_back({origin + unit * distance, normal, distance, entry.collider});
-    }
+    if (RayHit(*entry.collider, origin, unit, maxDistance, layerMask, triggers, candidate)) hits.push_back(candidate);
   }
   std::stable_sort(hits.begin(), hits.end(),
                    [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });

@@ -7,8 +7,14 @@
 //   4. reports the contacts that began (in the order they began along the paths) and ended.
 // Contacts are reported after the whole step has been worked out. Colliders created in a
 // contact take part from the next step; objects destroyed in one go when the step is over
-// (the engine defers Destroy), and a contact of an object whose destruction was asked for,
-// or whose collider was disabled, is not reported any more.
+// (the engine defers Destroy). Once an object's destruction is due, or its collider is
+// disabled, its remaining contacts of the step are not reported, so a coin touched by two
+// colliders of the player in one step is collected once.
+//
+// Sweeps: a collider is swept from where it was at the last step to where it is now, however
+// it got there (its body's velocity, MovePosition, or code setting its transform). A new
+// collider, one that jumped further than `maxSweepDistance`, or one of an object passed to
+// Teleported, is placed where it is without a sweep.
 //
 // Which contacts count: two colliders on layers that collide (see IgnoreLayerCollision), at
 // least one of them a trigger, not on the same object and not of the same rigid body. No
@@ -24,7 +30,6 @@
 
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -86,7 +91,6 @@ class PhysicsWorld : public EngineSystem {
   /// them along the way from their last place (for a jump across the scene).
   void Teleported(GameObject& object);
 
-  std::size_t colliderCount() const { return entries_.size(); }
   /// The enabled rigid body the collider belongs to: on its object or the nearest above it.
   Rigidbody* BodyOf(const Collider& collider) const;
 
@@ -140,6 +144,9 @@ class PhysicsWorld : public EngineSystem {
   };
 
   bool LayersCollide(int layerA, int layerB) const { return (collisionMasks_[layerA & 31] >> (layerB & 31)) & 1u; }
+  /// Where a ray meets the collider, if its layer and trigger flag let the ray see it.
+  bool RayHit(Collider& collider, Vector3 origin, Vector3 unit, float reach, std::uint32_t layerMask,
+              TriggerQuery triggers, RaycastHit& hit) const;
   void GatherItems(float dt);
   static bool IsResting(const Item& item) { return !item.changed && item.bodyStep < 0; }
   void CarryRestingContacts();
