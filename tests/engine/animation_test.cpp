@@ -141,7 +141,7 @@ TEST_F(Animation, StandardControllersLoadWithEveryStateTheCharactersPlay) {
 
 TEST_F(Animation, PlayerAimSwingsTheGunHandBetween275And365DegreesIn1point2Seconds) {
   Animator* animator = Character("Animations/Controllers/Player");
-  Transform& gunHand = *animator->transform().Find("Body/ArmR/GunHand");
+  Transform& gunHand = *animator->transform().Find("Body/GunHand");
   animator->SetInteger("State", 3);
   float highest = -90, lowest = 90;
   double reachedLowestAt = 0;
@@ -168,10 +168,14 @@ TEST_F(Animation, EnemyAimBringsTheMuzzleOntoThePlayersChest) {
   for (const Case& test : cases) {
     SCOPED_TRACE(test.distance);
     Animator* animator = Character("Animations/Controllers/Enemy");
-    // What the enemy does on taking aim: turn the gun hand about z to line up with the player.
-    Transform& gunHand = *animator->transform().Find("Body/ArmR/GunHand");
-    gunHand.SetLocalEulerAngles({0, 0, -std::atan2(0.6f, test.distance) * Mathf::Rad2Deg});
-    GameObject* gun = engine.CreateObject("gun", &gunHand);
+    // The enemy's gun: on a mount that makes its local z upright, turned about z by the enemy
+    // on taking aim to line up with the player; the gun itself points along the hand.
+    Transform& gunHand = *animator->transform().Find("Body/GunHand");
+    GameObject* mount = engine.CreateObject("GunMount", &gunHand);
+    mount->transform().SetLocalEulerAngles({270, 0, 0});
+    GameObject* enemyGun = engine.CreateObject("EnemyGun", &mount->transform());
+    enemyGun->transform().SetLocalEulerAngles({0, 0, -std::atan2(0.6f, test.distance) * Mathf::Rad2Deg});
+    GameObject* gun = engine.CreateObject("Gun", &enemyGun->transform());
     gun->transform().SetLocalEulerAngles({90, 0, 0});
     Transform& muzzle = engine.CreateObject("firePos", &gun->transform())->transform();
     muzzle.SetLocalPosition({0, 0.05f, 0.4f});

@@ -10,12 +10,12 @@ namespace tarvolo {
 std::span<const RigPart> HumanoidRigParts() {
   static const std::array<RigPart, 7> parts = {{
       {"Body", {0, 0.5f, 0}},
-      {"Body/Head", {0, 0.65f, 0}},
-      {"Body/ArmL", {-0.3f, 0.45f, 0}},
-      {"Body/ArmR", {0.6f, 0.35f, 0}},
-      {"Body/ArmR/GunHand", {0, 0, 0}},
-      {"LegL", {-0.15f, 0.5f, 0}},
-      {"LegR", {0.15f, 0.5f, 0}},
+      {"Body/Head", {0, 0.62f, 0}},
+      {"Body/ArmL", {-0.29f, 0.44f, 0}},
+      {"Body/ArmR", {0.27f, 0.44f, 0}},
+      {"Body/GunHand", {0.6f, 0.35f, 0}},
+      {"LegL", {-0.12f, 0.5f, 0}},
+      {"LegR", {0.12f, 0.5f, 0}},
   }};
   return parts;
 }
