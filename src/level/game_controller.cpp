@@ -288,6 +288,7 @@ void GameController::AddEnemyToAttack() {
     spdlog::error("map {} has no enemy post with a point beyond it after road point {}", currMapId, currPointIndex);
     return;
   }
+  scriptEnemy = nullptr;
   const int enemyNumber = listEnemyId[static_cast<std::size_t>(currEnemyIndex)];
   GameObject* created = engine().Instantiate("Enemies/Enemy_" + ThreeDigits(enemyNumber), kSpawnBelowScene,
                                              Quaternion::identity());
@@ -389,7 +390,11 @@ void GameController::Update() {
 }
 
 bool GameController::TapWouldFire() const {
-  return playerState == kPlayerReadyToFire && gameState == kGameRunning && !isPauseGame;
+  // The enemy must be waiting at its post too: a volley at an enemy still on its way does
+  // nothing, and the miss check would then find neither a hit nor a waiting enemy to shoot
+  // back, leaving the player fired and the enemy waiting for good.
+  return playerState == kPlayerReadyToFire && enemyState == kEnemyWaiting && gameState == kGameRunning &&
+         !isPauseGame;
 }
 
 void GameController::PlayerFireToEnemy() {

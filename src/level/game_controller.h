@@ -103,8 +103,8 @@ class GameController : public Component {
   void ResetTimeScale();
 
   // [SECTION] the tap ------------------------------------------------------------------
-  /// Whether a tap in this frame fires: the player aims at its stop, the level runs and no
-  /// panel holds the pause. The bot asks the same question.
+  /// Whether a tap in this frame fires: the player aims at its stop, the enemy waits at its
+  /// post, the level runs and no panel holds the pause. The bot asks the same question.
   bool TapWouldFire() const;
   void PlayerFireToEnemy();
   void CheckEnemyDie();

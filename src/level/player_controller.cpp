@@ -54,6 +54,7 @@ void PlayerController::Start() {
   if (level >= 1 && level <= 4) GameMaster::SetSpeedMoveGun(kFirstLevelsGunSpeed[level - 1]);
   speedGun = GameMaster::SpeedMoveGun();
   notFireToEnemy = false;
+  if (playerState == kAiming) SetAnimSpeed(speedGun);  // rebuilt while aiming, before this first frame
 }
 
 void PlayerController::SetGameController(GameController* controller) { scriptGameController = controller; }

@@ -141,6 +141,18 @@ TEST_F(Level, ATapWhilePausedNeitherStartsNorFires) {
   EXPECT_EQ(CountLive("Bullet"), 1) << "a second tap in state 4 is ignored";
 }
 
+TEST_F(Level, ATapBeforeTheEnemyWaitsAtItsPostIsIgnored) {
+  GameController& level = StartAndReachFirstStop(5);
+  WaitForEnemyAtPost();
+  enemy().GoToNextAttackPoint({level.ListRoadPoints[4], level.ListRoadPoints[7]});
+  level.enemyState = GameController::kEnemyHit;  // as after a hit, on its way to the next post
+  TapAndStep();
+  EXPECT_EQ(level.playerState, GameController::kPlayerReadyToFire);
+  EXPECT_EQ(CountLive("Bullet"), 0);
+  WaitForEnemyAtPost();
+  EXPECT_TRUE(level.TapWouldFire());
+}
+
 TEST_F(Level, AHitThatDoesNotKillSilencesTheMissCheck) {
   GameController& level = StartAndReachFirstStop(5);
   ASSERT_TRUE(RunUntil([&] { return level.enemyState == GameController::kEnemyWaiting; }));
