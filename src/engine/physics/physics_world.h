@@ -30,6 +30,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -57,7 +58,7 @@ struct RaycastHit {
   /// Of the surface at the hit point, facing the ray's origin.
   Vector3 normal;
   float distance = 0;
-  /// Valid until the scene changes; keep a Handle to hold on to it longer.
+  /// For the call that found it; keep a Handle<Collider> to hold on to it any longer.
   Collider* collider = nullptr;
 
   Transform* transform() const { return collider ? &collider->transform() : nullptr; }
