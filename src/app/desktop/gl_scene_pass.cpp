@@ -104,20 +104,30 @@ void main() {
 }
 )";
 
+// Each particle is one instance: its six vertices (two triangles) are made here from
+// gl_VertexID, spread along the camera's right and up and turned about the view axis.
 const char* const kParticleVertex = R"(
-layout(location = 0) in vec3 aPosition;
+layout(location = 0) in vec4 aPositionSize;
 layout(location = 1) in vec4 aColor;
-layout(location = 2) in vec2 aCorner;
-layout(location = 3) in float aRound;
+layout(location = 2) in vec2 aTurnRound;
 uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
 out vec4 vColor;
 out vec2 vCorner;
 out float vRound;
+const vec2 kCorners[6] = vec2[6](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(1.0, 1.0),
+                                 vec2(-1.0, -1.0), vec2(1.0, 1.0), vec2(-1.0, 1.0));
 void main() {
+  vec2 corner = kCorners[gl_VertexID];
+  float c = cos(aTurnRound.x);
+  float s = sin(aTurnRound.x);
+  vec2 turned = vec2(c * corner.x - s * corner.y, s * corner.x + c * corner.y) * aPositionSize.w;
+  vec3 world = aPositionSize.xyz + uCameraRight * turned.x + uCameraUp * turned.y;
   vColor = aColor;
-  vCorner = aCorner;
-  vRound = aRound;
-  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+  vCorner = corner;
+  vRound = aTurnRound.y;
+  gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
@@ -165,19 +175,21 @@ bool GlScenePass::Init() {
            program.Uniform("uEyePosition"), program.Uniform("uEyeForward"), program.Uniform("uOrthographic")};
   particleViewProjection_ = particleProgram_.Uniform("uViewProjection");
 
+  particleRight_ = particleProgram_.Uniform("uCameraRight");
+  particleUp_ = particleProgram_.Uniform("uCameraUp");
+
   glGenVertexArrays(1, &particleArray_);
   glGenBuffers(1, &particleBuffer_);
   glBindVertexArray(particleArray_);
   glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-  const auto stride = static_cast<GLsizei>(sizeof(ParticleVertex));
+  const auto stride = static_cast<GLsizei>(sizeof(ParticleInstance));
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleVertex, position)));
+  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleInstance, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleInstance, color)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleVertex, corner)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleVertex, round)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleInstance, turn)));
+  for (GLuint attribute = 0; attribute < 3; ++attribute) glVertexAttribDivisor(attribute, 1);
   glBindVertexArray(0);
   return true;
 }
@@ -272,16 +284,18 @@ void GlScenePass::DrawParticles(const SceneDrawList& list) {
   particleProgram_.Use();
   const glm::mat4 viewProjection = list.view.projection * list.view.view;
   glUniformMatrix4fv(particleViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform3fv(particleRight_, 1, glm::value_ptr(list.view.right));
+  glUniform3fv(particleUp_, 1, glm::value_ptr(list.view.up));
   glBindVertexArray(particleArray_);
   glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-  const std::size_t bytes = list.particles.size() * sizeof(ParticleVertex);
   if (list.particles.size() > particleCapacity_) {
     particleCapacity_ = list.particles.size() * 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity_ * sizeof(ParticleVertex)), nullptr,
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity_ * sizeof(ParticleInstance)), nullptr,
                  GL_STREAM_DRAW);
   }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), list.particles.data());
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(list.particles.size()));
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(list.particles.size() * sizeof(ParticleInstance)),
+                  list.particles.data());
+  glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(list.particles.size()));
 }
 
 void GlScenePass::Draw(const SceneDrawList& list) {

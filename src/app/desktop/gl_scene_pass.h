@@ -49,11 +49,11 @@ class GlScenePass {
   GlProgram meshProgram_;
   GlProgram particleProgram_;
   MeshUniforms mesh_;
-  GLint particleViewProjection_ = -1;
+  GLint particleViewProjection_ = -1, particleRight_ = -1, particleUp_ = -1;
   std::map<std::pair<LookShape, int>, GpuMesh> meshes_;
   std::unordered_map<std::string, GLuint> textures_;
   GLuint particleArray_ = 0, particleBuffer_ = 0;
-  std::size_t particleCapacity_ = 0;  // vertices the buffer holds
+  std::size_t particleCapacity_ = 0;  // particles the buffer holds
 };
 
 }  // namespace tarvolo

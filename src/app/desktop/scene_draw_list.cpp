@@ -65,17 +65,8 @@ void AddParticles(const ParticleEmitter& emitter, SceneDrawList& list) {
   for (const Particle& particle : emitter.particles()) {
     const Color color = emitter.ColorOf(particle);
     if (color.a <= 0) continue;
-    const float half = emitter.SizeOf(particle) / 2;
-    const float turn = glm::radians(particle.rotation);
-    const glm::vec3 across = (list.view.right * std::cos(turn) + list.view.up * std::sin(turn)) * half;
-    const glm::vec3 upward = (list.view.up * std::cos(turn) - list.view.right * std::sin(turn)) * half;
-    const glm::vec3 centre = ToGlm(particle.position);
-    const glm::vec4 rgba(color.r, color.g, color.b, color.a);
-    auto corner = [&](float u, float v) {
-      list.particles.push_back({centre + across * u + upward * v, rgba, {u, v}, round});
-    };
-    corner(-1, -1), corner(1, -1), corner(1, 1);
-    corner(-1, -1), corner(1, 1), corner(-1, 1);
+    list.particles.push_back({ToGlm(particle.position), emitter.SizeOf(particle) / 2,
+                              glm::vec4(color.r, color.g, color.b, color.a), glm::radians(particle.rotation), round});
   }
 }
 

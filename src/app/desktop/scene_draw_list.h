@@ -62,11 +62,13 @@ struct MeshDraw {
   float viewDepth = 0;  ///< distance along the view, for sorting what blends
 };
 
-struct ParticleVertex {
+/// One particle; the GPU turns it into a quad facing the camera.
+struct ParticleInstance {
   glm::vec3 position;
+  float halfSize;
   glm::vec4 color;
-  glm::vec2 corner;  ///< -1 to 1 across the quad
-  float round;       ///< 1: drawn as a disc
+  float turn;   ///< radians about the view axis
+  float round;  ///< 1: drawn as a disc
 };
 
 struct SceneDrawList {
@@ -74,7 +76,7 @@ struct SceneDrawList {
   LightSet lights;
   std::vector<MeshDraw> opaque;
   std::vector<MeshDraw> transparent;  ///< back to front
-  std::vector<ParticleVertex> particles;  ///< six vertices (two triangles) per particle
+  std::vector<ParticleInstance> particles;
 
   /// Empties the lists but keeps their memory, so a frame allocates nothing once warm.
   void Clear();

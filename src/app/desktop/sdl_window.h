@@ -16,6 +16,7 @@ struct WindowSettings {
   int width = 450;   ///< screen points
   int height = 800;
   bool resizable = true;
+  bool hidden = false;  ///< for offscreen work (benchmarks): never shown
 };
 
 class SdlWindow {
