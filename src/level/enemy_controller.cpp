@@ -11,7 +11,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
-#include "engine/render/particle_emitter.h"
+#include "level/character_rig.h"
 #include "level/enemy_gun_controller.h"
 #include "level/game_controller.h"
 #include "level/parachup_controller.h"
@@ -21,7 +21,6 @@ namespace tarvolo {
 
 namespace {
 
-constexpr const char* kDustTemplate = "Effect/DustEffect";
 constexpr float kDustDelay = 0.5f;
 constexpr float kHitPoseSeconds = 0.1f;
 constexpr float kRollInHeight = 5;
@@ -52,14 +51,7 @@ const MethodTable& EnemyController::Methods() {
   return table;
 }
 
-void EnemyController::Awake() {
-  if (GameObject* dust = engine().Instantiate(kDustTemplate, &transform())) {
-    dust->transform().SetLocalPosition(kDustPosition);
-    dust->transform().SetLocalRotation(Quaternion::identity());
-    DustEffect = dust;
-  }
-  PlayDust(false);
-}
+void EnemyController::Awake() { DustEffect = AttachDust(gameObject()); }
 
 void EnemyController::Start() {
   isHitDamage = false;
@@ -183,16 +175,9 @@ void EnemyController::Update() {
 
 void EnemyController::RunStep(float dt) {
   Transform& body = transform();
-  const Vector3 direction = (TargetPoint.position() - body.position()).normalized();
-  body.SetPosition(body.position() + direction * speed * dt);
+  const bool arrived = StepTowards(body, TargetPoint.position(), PrevPoint, speed * dt);
   if (currGoIndex == 0) speed += kFirstStepAcceleration * dt;
-
-  const Vector3 target = TargetPoint.position();
-  const Vector3 position = body.position();
-  const bool close = (target - position).sqrMagnitude() <= kArrivalSqrDistance;
-  const bool overshot = (target - PrevPoint).sqrMagnitude() <= (position - PrevPoint).sqrMagnitude();
-  if (close || overshot) {
-    body.SetPosition(target);
+  if (arrived) {
     CalculateNextPoint();
     speed = maxSpeed;
   }
@@ -416,21 +401,11 @@ void EnemyController::SetShieldShown(bool shown) {
   if (GameObject* shield = Shield.Get()) shield->SetActive(shown);
 }
 
-void EnemyController::PlayDust(bool playing) {
-  GameObject* dust = DustEffect.Get();
-  ParticleEmitter* emitter = dust ? dust->GetComponentInChildren<ParticleEmitter>(true) : nullptr;
-  if (!emitter) return;
-  if (playing) emitter->Play();
-  else emitter->Stop();
-}
+void EnemyController::PlayDust(bool playing) { SetDustPlaying(DustEffect, playing); }
 
-void EnemyController::SetAnimState(int state) {
-  if (Animator* animator = ani.Get()) animator->SetInteger("State", state);
-}
+void EnemyController::SetAnimState(int state) { SetAnimatorState(ani, state); }
 
-void EnemyController::PlayAnim(const char* stateName) {
-  if (Animator* animator = ani.Get()) animator->Play(stateName);
-}
+void EnemyController::PlayAnim(const char* stateName) { PlayAnimatorState(ani, stateName); }
 
 void EnemyController::SetAnimEnabled(bool enabled) {
   if (Animator* animator = ani.Get()) animator->SetEnabled(enabled);

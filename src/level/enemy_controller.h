@@ -18,7 +18,6 @@ class Animator;
 class Collider;
 class EnemyGunController;
 class GameController;
-class ParticleEmitter;
 
 class EnemyController : public Component {
   TARVOLO_COMPONENT(EnemyController)
@@ -50,7 +49,6 @@ class EnemyController : public Component {
   static constexpr int kAnimFall = 5;
   static constexpr int kAnimDead = 100;
 
-  static constexpr float kArrivalSqrDistance = 0.005f;
   static constexpr float kDropHeight = 5;
   static constexpr float kStartSpeed = 5;
   static constexpr float kFirstStepAcceleration = 25;
@@ -67,7 +65,6 @@ class EnemyController : public Component {
   static constexpr float kHitLockSeconds = 0.8f;
   static constexpr float kMoveOnAfterHitSeconds = 1;
   static constexpr float kKnockBack = 0.25f;
-  static constexpr Vector3 kDustPosition{0, 0, -0.5f};
   static constexpr Vector3 kOnCarrier{0, -1, 0};
 
   // Set by the enemy's template.

@@ -7,8 +7,8 @@
 #include "engine/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_look.h"
-#include "engine/render/particle_emitter.h"
 #include "level/bonus_coin_info.h"
+#include "level/character_rig.h"
 #include "level/game_controller.h"
 #include "level/gun_controller.h"
 #include "profile/game_master.h"
@@ -17,7 +17,6 @@ namespace tarvolo {
 
 namespace {
 
-constexpr const char* kDustTemplate = "Effect/DustEffect";
 constexpr const char* kCoinTag = "Coin";
 constexpr const char* kGateTag = "Gate";
 constexpr float kHideAfterGateSeconds = 1;
@@ -39,14 +38,7 @@ const MethodTable& PlayerController::Methods() {
   return table;
 }
 
-void PlayerController::Awake() {
-  if (GameObject* dust = engine().Instantiate(kDustTemplate, &transform())) {
-    dust->transform().SetLocalPosition(kDustPosition);
-    dust->transform().SetLocalRotation(Quaternion::identity());
-    DustEffect = dust;
-  }
-  PlayDust(false);
-}
+void PlayerController::Awake() { DustEffect = AttachDust(gameObject()); }
 
 void PlayerController::Start() {
   speed = GameMaster::SpeedMovePlayer();
@@ -130,17 +122,7 @@ void PlayerController::Update() {
 
 void PlayerController::WalkStep(float dt) {
   Transform& body = transform();
-  const Vector3 direction = (TargetPoint.position() - body.position()).normalized();
-  body.SetPosition(body.position() + direction * speed * dt);
-
-  const Vector3 target = TargetPoint.position();
-  const Vector3 position = body.position();
-  const bool close = (target - position).sqrMagnitude() <= kArrivalSqrDistance;
-  const bool overshot = (target - PrevPoint).sqrMagnitude() <= (position - PrevPoint).sqrMagnitude();
-  if (close || overshot) {
-    body.SetPosition(target);
-    CalculateNextPoint();
-  }
+  if (StepTowards(body, TargetPoint.position(), PrevPoint, speed * dt)) CalculateNextPoint();
   const Vector3 ahead = (TargetPoint.position() - body.position()).normalized();
   FaceForward(Vector3(ahead.x, 0, ahead.z), kTurnRate * dt);
 }
@@ -310,21 +292,11 @@ void PlayerController::SetGuideLineShown(bool shown) {
   if (GameObject* line = LineGuide.Get()) line->SetActive(shown);
 }
 
-void PlayerController::PlayDust(bool playing) {
-  GameObject* dust = DustEffect.Get();
-  ParticleEmitter* emitter = dust ? dust->GetComponentInChildren<ParticleEmitter>(true) : nullptr;
-  if (!emitter) return;
-  if (playing) emitter->Play();
-  else emitter->Stop();
-}
+void PlayerController::PlayDust(bool playing) { SetDustPlaying(DustEffect, playing); }
 
-void PlayerController::SetAnimState(int state) {
-  if (Animator* animator = ani.Get()) animator->SetInteger("State", state);
-}
+void PlayerController::SetAnimState(int state) { SetAnimatorState(ani, state); }
 
-void PlayerController::PlayAnim(const char* stateName) {
-  if (Animator* animator = ani.Get()) animator->Play(stateName);
-}
+void PlayerController::PlayAnim(const char* stateName) { PlayAnimatorState(ani, stateName); }
 
 void PlayerController::SetAnimSpeed(float value) {
   if (Animator* animator = ani.Get()) animator->speed = value;

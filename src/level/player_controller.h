@@ -16,7 +16,6 @@ class Animator;
 class GameController;
 class GunController;
 class MeshLook;
-class ParticleEmitter;
 
 class PlayerController : public Component {
   TARVOLO_COMPONENT(PlayerController)
@@ -38,13 +37,11 @@ class PlayerController : public Component {
   static constexpr int kAnimAtGate = 50;
   static constexpr int kAnimDead = 100;
 
-  static constexpr float kArrivalSqrDistance = 0.005f;
   static constexpr float kTurnRate = 10;
   static constexpr float kFacingDegrees = 1;
   /// The gun hand sits this far right of the body's centre line.
   static constexpr float kGunHandOffset = 0.6f;
   static constexpr Vector3 kGuideLinePosition{0.616f, 0.3463972f, 0};
-  static constexpr Vector3 kDustPosition{0, 0, -0.5f};
   static constexpr int kLastGuidedLevel = 3;
   static constexpr float kGuidedMinLineLength = 0.3f;
 
