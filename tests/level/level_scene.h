@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/engine.h"
 #include "engine/math.h"
 #include "engine/physics/collider.h"
@@ -253,6 +254,13 @@ inline TestLevelScene BuildTestLevelScene(Engine& engine) {
   controller.subBullet = kDebrisTemplate;
   controller.wallImpactTemplate = kWallImpactTemplate;
   controller.rollerTemplate = kRollerTemplate;
+  controller.audioSource = level->AddComponent<AudioSource>();
+  controller.clipGunSound = {"gun0", "gun1", "gun2", "gun3", "gun4", "gun5", "gun6"};
+  controller.clipShotgun = "enemyShot";
+  controller.headShot = "headShot";
+  controller.soundClick = "click";
+  controller.footStepeff = "footStep";
+  controller.listSoundHitDamage = {"hit0", "hit1", "hit2", "hit3", "hit4", "hit5"};
   return scene;
 }
 
