@@ -3,6 +3,7 @@
 // must show the scene the engine holds.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -330,7 +331,9 @@ std::optional<Picture> Screenshot(const ScratchDir& dir, const std::string& argu
   const std::filesystem::path png = dir / "screen.png";
   // Mesa and the X libraries keep some memory to the end on purpose; the leak checker of a
   // sanitizer build would count it against the game.
-  const std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 450x800x24' '" +
+  // Tests run in parallel: each looks for a free X display from a number of its own.
+  const std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + std::to_string(100 + getpid() % 800) +
+                              " -s '-screen 0 450x800x24' '" +
                               std::string(TARVOLO_BINARY) + "' --screenshot '" + png.string() + "' --frames " +
                               std::to_string(kScreenshotFrames) + " --data-dir '" + (dir / "data").string() + "' " +
                               arguments + " > '" + (dir / "log.txt").string() + "' 2>&1";
