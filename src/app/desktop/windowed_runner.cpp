@@ -42,6 +42,13 @@ World CreateWorld(const Options& options, const GamePaths& paths) {
   return {std::move(engine), InstallShowcaseTemplates};
 }
 
+/// Drains the events of a scripted run, which reads no input from them.
+bool QuitAsked() {
+  bool quit = false;
+  for (SDL_Event event; SDL_PollEvent(&event);) quit = quit || event.type == SDL_QUIT;
+  return quit;
+}
+
 PointerMapping MappingOf(const SdlWindow& window) { return {window.windowSize(), window.drawableSize()}; }
 
 /// Follows the drawable (a resize, or a move to a screen of another pixel density).
@@ -97,19 +104,17 @@ class WindowedGame {
     engine_.SetInputSource(&script);
     const long frames = std::max(1L, options.frames.value_or(kDefaultScreenshotFrames));
     bool saved = false;
-    for (long frame = 1; frame <= frames; ++frame) {
-      for (SDL_Event event; SDL_PollEvent(&event);) {
-        if (event.type == SDL_QUIT) return 1;
-      }
+    for (long frame = 1; frame <= frames && !QuitAsked(); ++frame) {
       engine_.Step(kScriptedFrameSeconds);
+      renderer_.RenderRequestedIcons();
       if (frame == frames) {
+        renderer_.DrawFrame(engine_);  // again, with the icons this frame asked for
         const Vector2 size = engine_.screenSize();
         saved = SaveScreenshot(*options.screenshot, static_cast<int>(size.x), static_cast<int>(size.y));
       }
-      renderer_.RenderRequestedIcons();
       window_.Swap();
     }
-    engine_.SetInputSource(nullptr);
+    engine_.SetInputSource(nullptr);  // the script ends here
     if (saved) spdlog::info("screenshot of frame {} saved to {}", frames, options.screenshot->string());
     return saved ? 0 : 1;
   }
