@@ -2,6 +2,9 @@
 // holds GameMaster hands it one; without one, music settings still store and nothing plays.
 #pragma once
 
+#include "engine/audio/audio_source.h"
+#include "engine/object.h"
+
 namespace tarvolo {
 
 class MusicPlayer {
@@ -11,6 +14,27 @@ class MusicPlayer {
   virtual void Stop() = 0;
   virtual void Pause() = 0;
   virtual void UnPause() = 0;
+};
+
+/// The background music played by an audio source of the scene (a looping clip).
+class SceneMusic : public MusicPlayer {
+ public:
+  explicit SceneMusic(AudioSource* source) : source_(source) {}
+  void Play() override {
+    if (AudioSource* source = source_.Get()) source->Play();
+  }
+  void Stop() override {
+    if (AudioSource* source = source_.Get()) source->Stop();
+  }
+  void Pause() override {
+    if (AudioSource* source = source_.Get()) source->Pause();
+  }
+  void UnPause() override {
+    if (AudioSource* source = source_.Get()) source->UnPause();
+  }
+
+ private:
+  Handle<AudioSource> source_;
 };
 
 }  // namespace tarvolo

@@ -14,9 +14,14 @@ namespace {
 
 // Below this the bar waits for the real progress; a held-back load stops at 0.9.
 constexpr float kHeldBackProgress = 0.9f;
+constexpr const char* kBackgroundMusicClip = "backgroundMusic";
 
 void BuildLoadingScene(Engine& engine, Scene& /*scene*/) {
-  engine.CreateObject("GameMaster")->AddComponent<GameMaster>();
+  GameObject* masterObject = engine.CreateObject("GameMaster");
+  auto* music = masterObject->AddComponent<AudioSource>();
+  music->clip = kBackgroundMusicClip;
+  music->loop = true;
+  masterObject->AddComponent<GameMaster>()->SetBackgroundMusic(std::make_unique<SceneMusic>(music));
 
   GameObject* canvasObject = engine.CreateObject("Canvas");
   canvasObject->AddComponent<Canvas>();

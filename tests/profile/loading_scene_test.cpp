@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_system.h"
 #include "engine/ui/image.h"
 #include "profile/game_master.h"
 #include "profile_fixture.h"
@@ -73,6 +74,21 @@ TEST_F(LoadingSceneTest, LoadingTheSceneAgainKeepsTheFirstGameMaster) {
   EXPECT_EQ(engine.FindObjectsOfType<GameMaster>().size(), 1u);
   EXPECT_EQ(GameMaster::NumberOpenGame(), 1);
   EXPECT_EQ(homeBuilds, 2);
+}
+
+TEST_F(LoadingSceneTest, TheBackgroundMusicLoopsOnlyWhileMusicIsOn) {
+  engine.LoadScene(kLoadingSceneIndex);
+  engine.RunFrames(3);
+  HeadlessAudioDevice& recorder = *AudioSystem::Of(engine).headless();
+  ASSERT_EQ(recorder.PlayCount("backgroundMusic"), 1);
+  EXPECT_TRUE(recorder.played().back().loop);
+  EXPECT_EQ(recorder.playingCount(), 1);
+  GameMaster::SetSettingMusicOnOff(0);
+  EXPECT_EQ(recorder.playingCount(), 0);
+  engine.RunFrames(120);  // through the switch to the home scene: the music keeps its object
+  GameMaster::SetSettingMusicOnOff(1);
+  EXPECT_EQ(recorder.PlayCount("backgroundMusic"), 2);
+  EXPECT_EQ(recorder.playingCount(), 1);
 }
 
 }  // namespace
