@@ -1,6 +1,8 @@
 // A linked GL shader program. Passes look their uniforms up once, after Build.
 #pragma once
 
+#include <cstddef>
+
 #include "app/desktop/gl_api.h"
 
 namespace tarvolo {
@@ -22,5 +24,13 @@ class GlProgram {
  private:
   GLuint program_ = 0;
 };
+
+/// Feeds float attribute `index` of the bound vertex array from the bound buffer: `components`
+/// floats at `offset` bytes into each `stride`-byte element.
+inline void FloatAttribute(GLuint index, GLint components, std::size_t stride, std::size_t offset) {
+  glEnableVertexAttribArray(index);
+  glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                        reinterpret_cast<const void*>(offset));
+}
 
 }  // namespace tarvolo

@@ -41,9 +41,6 @@ class GlRenderer : public EngineSystem {
   /// Renders the item icons the last frames asked for; between frames only.
   void RenderRequestedIcons();
 
-  const SceneDrawList& sceneList() const { return sceneList_; }
-  const UiDrawList& uiList() const { return uiList_; }
-
  private:
   RendererSettings settings_;
   bool ready_ = false;

@@ -182,13 +182,9 @@ bool GlScenePass::Init() {
   glGenBuffers(1, &particleBuffer_);
   glBindVertexArray(particleArray_);
   glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-  const auto stride = static_cast<GLsizei>(sizeof(ParticleInstance));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleInstance, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleInstance, color)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleInstance, turn)));
+  FloatAttribute(0, 4, sizeof(ParticleInstance), offsetof(ParticleInstance, position));
+  FloatAttribute(1, 4, sizeof(ParticleInstance), offsetof(ParticleInstance, color));
+  FloatAttribute(2, 2, sizeof(ParticleInstance), offsetof(ParticleInstance, turn));
   for (GLuint attribute = 0; attribute < 3; ++attribute) glVertexAttribDivisor(attribute, 1);
   glBindVertexArray(0);
   return true;
@@ -209,13 +205,9 @@ const GlScenePass::GpuMesh& GlScenePass::MeshFor(LookShape shape, int variant) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                data.indices.data(), GL_STATIC_DRAW);
-  const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  FloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+  FloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+  FloatAttribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
   glBindVertexArray(0);
   mesh.indexCount = static_cast<GLsizei>(data.indices.size());
   return meshes_.emplace(std::make_pair(shape, variant), mesh).first->second;

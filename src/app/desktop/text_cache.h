@@ -35,7 +35,6 @@ class TextCache {
   const TextTexture* Get(const Text& text, int pixelSize, int wrapWidth);
   /// Ends a frame: forgets the textures no recent frame has used.
   void EndFrame();
-  std::size_t size() const { return entries_.size(); }
 
  private:
   using KeyView = std::tuple<std::string_view, std::string_view, bool, int, int, int>;

@@ -145,6 +145,7 @@ int RunWindowed(const Options& options) {
   WindowSettings settings;
   settings.resizable = !options.screenshot;
   if (!window.Open(settings)) return 1;
+  if (!window.vsync()) spdlog::info("no vsync: frames are capped at the game's frame rate instead");
 
   World world = CreateWorld(options, paths);
   Engine& engine = *world.engine;
