@@ -1,0 +1,102 @@
+// One level played on the real map, characters, enemies, guns and animations under assets/,
+// by a bot that taps when the muzzle's ray meets the enemy's head. Skipped while the content
+// it needs is not there.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
+#include "engine/builtin_components.h"
+#include "engine/clock.h"
+#include "engine/physics/collider.h"
+#include "engine/template/template_library.h"
+#include "level/level_components.h"
+#include "level/game_controller.h"
+#include "level/level_probe.h"
+#include "profile/game_master.h"
+#include "profile/profile_components.h"
+
+namespace tarvolo::testing {
+namespace {
+
+bool RealContentPresent() {
+  const std::filesystem::path assets(TARVOLO_ASSET_DIR);
+  for (const char* file : {"Maps/Map_000.json", "Characters/Character_#.json", "Enemies/Enemy_#.json",
+                           "Guns/Gun_EX_REVOLVER.json", "Animations/Controllers/Player.json", "Scenes/Home.json"}) {
+    if (!std::filesystem::exists(assets / file)) return false;
+  }
+  return true;
+}
+
+void RegisterComponentTypesOnce() {
+  static std::once_flag registered;
+  std::call_once(registered, [] {
+    RegisterBuiltinComponents();
+    RegisterProfileComponents();
+    RegisterLevelComponents();
+  });
+}
+
+/// Taps when the muzzle's ray meets the current enemy's head.
+bool BotWouldTap(const LevelProbe& probe) {
+  MuzzleRay ray;
+  const Collider* head = probe.EnemyHead();
+  if (!probe.TapWouldFire() || !head || !probe.PlayerMuzzleRay(ray)) return false;
+  float distance = 0;
+  Vector3 normal;
+  return RayIntersect(head->worldShape(), ray.origin, ray.direction, 60, distance, normal);
+}
+
+/// The home scene of the real layout, on a level, with the start button pressed.
+class RealLevel : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    if (!RealContentPresent()) GTEST_SKIP() << "the level content is not under assets/ yet";
+    RegisterComponentTypesOnce();
+    engine.SetClock(std::make_unique<FixedClock>(63845229600));
+    engine.SetAssetRoot(TARVOLO_ASSET_DIR);
+    std::shared_ptr<TemplateLibrary> library = InstallTemplateLoader(engine);
+    engine.CreateObject("GameMaster")->AddComponent<GameMaster>();
+    GameMaster::SetUserLevel(GetParam());
+    ASSERT_TRUE(library->BuildLayout(engine, "Scenes/Home")) << library->lastError();
+    engine.Step(1.0f / 60);
+    ASSERT_TRUE(probe.present());
+    GameController::Of(engine)->OnClickStart();
+  }
+
+  /// Plays until the run stops or 90 s have passed, tapping when `shouldTap` says so.
+  int Play(bool (*shouldTap)(const LevelProbe&)) {
+    int taps = 0;
+    for (int frame = 0; frame < 60 * 90 && probe.stopReason().empty(); ++frame) {
+      if (shouldTap(probe)) {
+        engine.input().QueuePress(Vector2(225, 400));
+        engine.input().QueueRelease(Vector2(225, 400));
+        ++taps;
+      }
+      engine.Step(1.0f / 60);
+    }
+    return taps;
+  }
+
+  Engine engine{7};
+  LevelProbe probe{engine};
+};
+
+TEST_P(RealLevel, ABotClearsTheOrdinaryEnemies) {
+  const int taps = Play(BotWouldTap);
+  EXPECT_EQ(probe.enemyIndex(), probe.enemyCount()) << "after " << taps << " taps";
+  EXPECT_EQ(probe.stopReason(), "the boss phase is not built yet");
+}
+
+TEST_P(RealLevel, AVolleyAtTheSkyIsAnsweredByTheEnemysFatalShot) {
+  // The aim swing starts pointing up: a tap at once misses.
+  Play([](const LevelProbe& level) { return level.TapWouldFire(); });
+  EXPECT_EQ(probe.enemyIndex(), 0);
+  EXPECT_EQ(probe.stopReason(), "the player was shot: the continue offer and the game over are not built yet");
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, RealLevel, ::testing::Values(1, 7));
+
+}  // namespace
+}  // namespace tarvolo::testing
