@@ -298,6 +298,27 @@ TEST(SceneDrawList, DrawsWhatTheCameraShowsWithWorldScaleAndBlendingOrder) {
   EXPECT_EQ(list.lights.directionalCount, 1) << "a default sun when the scene has no light";
 }
 
+TEST(SceneDrawList, ProjectsWorldPointsWhereTheEnginesCameraSaysTheyAre) {
+  Engine engine;
+  engine.SetScreenSize({450, 800});
+  GameObject* cameraObject = engine.CreateObject("Camera");
+  Camera* camera = cameraObject->AddComponent<Camera>();
+  cameraObject->transform().SetPosition({19, 14, -19});
+  cameraObject->transform().LookAt(Vector3::zero());
+  for (bool orthographic : {true, false}) {
+    camera->orthographic = orthographic;
+    const SceneView view = ViewOf(*camera, 450.0f / 800.0f);
+    for (const Vector3 world : {Vector3(0, 0, 0), Vector3(2, 1, 3), Vector3(-3, 0.5f, 1)}) {
+      const glm::vec4 clip = view.projection * view.view * glm::vec4(world.x, world.y, world.z, 1);
+      const Vector3 expected = camera->WorldToScreenPoint(world);
+      EXPECT_NEAR((clip.x / clip.w + 1) / 2 * 450, expected.x, 0.01f) << orthographic << " " << ToString(world);
+      EXPECT_NEAR((clip.y / clip.w + 1) / 2 * 800, expected.y, 0.01f) << orthographic << " " << ToString(world);
+      EXPECT_GT(clip.z / clip.w, -1) << "in front of the near plane";
+      EXPECT_LT(clip.z / clip.w, 1) << "before the far plane";
+    }
+  }
+}
+
 TEST(UiDrawList, AFilledBarCoversItsShareAndTheCanvasScales) {
   Engine engine;
   engine.SetScreenSize({375, 667});  // half the reference resolution
