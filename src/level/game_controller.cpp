@@ -238,9 +238,8 @@ void GameController::OnClickStart() {
 
 void GameController::StartGame() {
   if (GameMaster::NeedShowNextWanted() != 0) {
-    // The next-wanted panel comes with the home screen's panels; until then its placeholder
-    // stays hidden and holds no pause, or nothing would ever lift it.
-    GameMaster::SetNeedShowNextWanted(0);
+    // The next-wanted panel comes with the home screen's panels. Until then its placeholder
+    // stays hidden and holds no pause (nothing would lift it), and the flag stays set for it.
     spdlog::info("the next-wanted panel is not built yet: the level starts without it");
   }
   gameState = kGameRunning;
