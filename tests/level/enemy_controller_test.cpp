@@ -56,6 +56,9 @@ TEST_F(Enemy, AKillWithinASecondOfTheFirstHitNeverMovesOn) {
   RunSeconds(1);
   EXPECT_EQ(target.ani.Get()->GetInteger("State"), EnemyController::kAnimDead);
   EXPECT_NE(target.transform().parent(), nullptr) << "flung away on its roller";
+  Handle<GameObject> body(&target.gameObject());
+  RunSeconds(2.1f);
+  EXPECT_FALSE(body) << "gone with its roller 3 s after its death";
 }
 
 TEST_F(Enemy, FiresOnlyOnceItsGunIsWithinFiveDegreesOfTheChest) {
