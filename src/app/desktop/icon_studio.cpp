@@ -98,9 +98,6 @@ void IconStudio::Frame(SceneDrawList& list, IconView view) {
     halfSide = std::max({halfSide, std::abs(glm::dot(offset, framing.right)), std::abs(glm::dot(offset, framing.up))});
   });
   list.view = OrthographicViewAt(eye, centre, std::max(halfSide, 0.01f) * kMargin, 1, radius * 6);
-  for (std::vector<MeshDraw>* draws : {&list.opaque, &list.transparent}) {
-    for (MeshDraw& draw : *draws) draw.viewDepth = glm::dot(glm::vec3(draw.model[3]) - eye, list.view.forward);
-  }
   SortTransparent(list);
 }
 

@@ -97,36 +97,34 @@ SceneView OrthographicViewAt(glm::vec3 eye, glm::vec3 target, float halfHeight, 
   return view;
 }
 
-LightSet LightsOf(const Engine& engine) {
-  LightSet lights;
-  bool anyAmbient = false;
-  for (const Light* light : engine.FindObjectsOfType<Light>()) {
-    const glm::vec3 color = Rgb(light->color) * light->intensity;
-    switch (light->kind) {
-      case LightKind::Ambient:
-        lights.ambient += color;
-        anyAmbient = true;
-        break;
-      case LightKind::Directional:
-        if (lights.directionalCount == kMaxDirectionalLights) break;
-        lights.directionalDirection[lights.directionalCount] = ToGlm(light->transform().forward());
-        lights.directionalColor[lights.directionalCount++] = color;
-        break;
-      case LightKind::Point:
-        if (lights.pointCount == kMaxPointLights) break;
-        lights.pointPosition[lights.pointCount] = ToGlm(light->transform().position());
-        lights.pointRange[lights.pointCount] = std::max(light->range, 0.001f);
-        lights.pointColor[lights.pointCount++] = color;
-        break;
-    }
+void AddLight(const Light& light, LightSet& lights) {
+  const glm::vec3 color = Rgb(light.color) * light.intensity;
+  switch (light.kind) {
+    case LightKind::Ambient:
+      lights.ambient += color;
+      lights.anyAmbient = true;
+      break;
+    case LightKind::Directional:
+      if (lights.directionalCount == kMaxDirectionalLights) break;
+      lights.directionalDirection[lights.directionalCount] = ToGlm(light.transform().forward());
+      lights.directionalColor[lights.directionalCount++] = color;
+      break;
+    case LightKind::Point:
+      if (lights.pointCount == kMaxPointLights) break;
+      lights.pointPosition[lights.pointCount] = ToGlm(light.transform().position());
+      lights.pointRange[lights.pointCount] = std::max(light.range, 0.001f);
+      lights.pointColor[lights.pointCount++] = color;
+      break;
   }
-  if (!anyAmbient) lights.ambient = kDefaultAmbient;
+}
+
+void AddDefaultLights(LightSet& lights) {
+  if (!lights.anyAmbient) lights.ambient = kDefaultAmbient;
   if (lights.directionalCount == 0 && lights.pointCount == 0) {
     lights.directionalDirection[0] = glm::normalize(kDefaultSunDirection);
     lights.directionalColor[0] = kDefaultSunColor;
     lights.directionalCount = 1;
   }
-  return lights;
 }
 
 void AddLook(const MeshLook& look, SceneDrawList& list) {
@@ -158,29 +156,42 @@ void AddLook(const MeshLook& look, SceneDrawList& list) {
     draw.fanLineLength = material.GetFloat("_LineLength", 1);
     draw.fanCropRadius = material.GetFloat("_CropRadius", 0);
   }
-  const glm::vec3 centre(model[3]);
-  draw.viewDepth = glm::dot(centre - list.view.position, list.view.forward);
   const bool blends = material.color.a < 1 || look.shape == LookShape::Fan;
   (blends ? list.transparent : list.opaque).push_back(draw);
 }
 
 void SortTransparent(SceneDrawList& list) {
+  for (MeshDraw& draw : list.transparent) {
+    draw.viewDepth = glm::dot(glm::vec3(draw.model[3]) - list.view.position, list.view.forward);
+  }
   std::stable_sort(list.transparent.begin(), list.transparent.end(),
                    [](const MeshDraw& a, const MeshDraw& b) { return a.viewDepth > b.viewDepth; });
 }
 
 void BuildSceneDrawList(const Engine& engine, SceneDrawList& list) {
   list.Clear();
+  list.lights = LightSet{};
+  // One pass over the active components finds everything the scene shows. The camera is the
+  // main one as Camera::Main chooses it: the first tagged "MainCamera", else the first.
+  const Camera* firstCamera = nullptr;
+  const Camera* mainCamera = nullptr;
+  for (const Component* component : engine.FindObjectsOfType<Component>()) {
+    if (const auto* look = dynamic_cast<const MeshLook*>(component)) {
+      AddLook(*look, list);
+    } else if (const auto* emitter = dynamic_cast<const ParticleEmitter*>(component)) {
+      AddParticles(*emitter, list);
+    } else if (const auto* light = dynamic_cast<const Light*>(component)) {
+      AddLight(*light, list.lights);
+    } else if (const auto* camera = dynamic_cast<const Camera*>(component)) {
+      if (!firstCamera) firstCamera = camera;
+      if (!mainCamera && camera->gameObject().CompareTag(Camera::kMainCameraTag)) mainCamera = camera;
+    }
+  }
+  AddDefaultLights(list.lights);
   const Vector2 screen = engine.screenSize();
   const float aspect = screen.y > 0 ? screen.x / screen.y : 1.0f;
-  if (const Camera* camera = Camera::Main(engine)) {
-    list.view = ViewOf(*camera, aspect);
-  } else {
-    list.view = SceneView{};
-  }
-  list.lights = LightsOf(engine);
-  for (const MeshLook* look : engine.FindObjectsOfType<MeshLook>()) AddLook(*look, list);
-  for (const ParticleEmitter* emitter : engine.FindObjectsOfType<ParticleEmitter>()) AddParticles(*emitter, list);
+  const Camera* camera = mainCamera ? mainCamera : firstCamera;
+  list.view = camera ? ViewOf(*camera, aspect) : SceneView{};
   SortTransparent(list);
 }
 

@@ -17,6 +17,7 @@ namespace tarvolo {
 
 class Camera;
 class Engine;
+class Light;
 class MeshLook;
 
 /// Shown where there is no camera: the camera's own default background.
@@ -38,6 +39,7 @@ inline constexpr int kMaxPointLights = 4;
 
 struct LightSet {
   glm::vec3 ambient{0};
+  bool anyAmbient = false;  ///< an ambient light was added (else a default one fills in)
   int directionalCount = 0;
   std::array<glm::vec3, kMaxDirectionalLights> directionalDirection{};  ///< where the light shines
   std::array<glm::vec3, kMaxDirectionalLights> directionalColor{};
@@ -88,13 +90,14 @@ SceneView ViewOf(const Camera& camera, float aspect);
 /// below the target (icons).
 SceneView OrthographicViewAt(glm::vec3 eye, glm::vec3 target, float halfHeight, float aspect, float depth);
 
-/// The scene's lights; with no ambient light a soft default one, and with no directional or
-/// point light a default sun from above the camera's side.
-LightSet LightsOf(const Engine& engine);
+void AddLight(const Light& light, LightSet& lights);
+/// With no ambient light a soft default one, and with no directional or point light a default
+/// sun from above the side the game's cameras look from.
+void AddDefaultLights(LightSet& lights);
 
 /// Adds one look (if it shows anything) to the opaque or transparent list.
 void AddLook(const MeshLook& look, SceneDrawList& list);
-/// Sorts the transparent looks back to front.
+/// Sorts the transparent looks back to front along the list's view.
 void SortTransparent(SceneDrawList& list);
 
 /// Fills `list` with everything the main camera of `engine` shows.
