@@ -194,8 +194,11 @@ void EnemyController::RunStep(float dt) {
 void EnemyController::TurnTowards(Vector3 heading, float t) {
   Transform& body = transform();
   Vector3 blended;
-  if (Vector3::Angle(heading, body.forward()) > kTieDegrees) blended = Vector3::Lerp(body.forward(), body.right(), kTieBreakNudge);
-  else blended = Vector3::Lerp(body.forward(), heading, t);
+  if (Vector3::Angle(heading, body.forward()) > kTieDegrees) {
+    blended = Vector3::Lerp(body.forward(), body.right(), kTieBreakNudge);
+  } else {
+    blended = Vector3::Lerp(body.forward(), heading, t);
+  }
   if (blended.sqrMagnitude() > Mathf::Epsilon) body.SetForward(blended);
 }
 

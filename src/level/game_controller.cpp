@@ -127,6 +127,10 @@ void GameController::SetUpRunSpeeds() {
     StartGame();
     return;
   }
+  ResetRunSpeeds();
+}
+
+void GameController::ResetRunSpeeds() {
   GameMaster::SetSpeedMovePlayer(RunSpeeds{}.speedMovePlayer);
   GameMaster::SetSpeedMoveGunAcce(RunSpeeds{}.speedMoveGunAcce);
   GameMaster::SetSpeedMoveGun(CalculateSpeedMoveGunBase(GameMaster::UserLevel()));
@@ -140,7 +144,8 @@ void GameController::BuildMapForLevel(int level) {
 
   ListRoadPoints.clear();
   ListRoadBlock.clear();
-  GameObject* built = engine().Instantiate("Maps/Map_" + ThreeDigits(currMapId), Vector3::zero(), Quaternion::identity());
+  GameObject* built =
+      engine().Instantiate("Maps/Map_" + ThreeDigits(currMapId), Vector3::zero(), Quaternion::identity());
   map = built;
   if (built) {
     if (const Transform* points = built->transform().Find("Points")) LoadListRoadPoints(*points);
@@ -162,8 +167,9 @@ void GameController::LoadListRoadPoints(const Transform& _root) { LoadRoadPoints
 
 void GameController::DrawRoster() {
   listEnemyId.clear();
+  constexpr int kRosterSize = static_cast<int>(kListEnemyIdAll.size());
   for (int index = 0; index < numberEnemy; ++index) {
-    listEnemyId.push_back(kListEnemyIdAll[static_cast<std::size_t>(random().Range(0, static_cast<int>(kListEnemyIdAll.size())))]);
+    listEnemyId.push_back(kListEnemyIdAll[static_cast<std::size_t>(random().Range(0, kRosterSize))]);
   }
   listBonusCoinEnemy.clear();
   const int coinEnemies = random().Range(0, 2) + numberEnemy / 3;
@@ -228,9 +234,7 @@ void GameController::TellHomeAboutCharacter(GameObject& character) {
 void GameController::OnClickStart() {
   if (isPauseGame || gameState == kGameRunning) return;
   PlaySoundClick();
-  GameMaster::SetSpeedMovePlayer(RunSpeeds{}.speedMovePlayer);
-  GameMaster::SetSpeedMoveGunAcce(RunSpeeds{}.speedMoveGunAcce);
-  GameMaster::SetSpeedMoveGun(CalculateSpeedMoveGunBase(GameMaster::UserLevel()));
+  ResetRunSpeeds();
   if (PlayerController* player = scriptPlayer.Get()) player->SetSpeed(GameMaster::SpeedMovePlayer());
   GameMaster::SetNumberUseRestoreHp(0);
   StartGame();

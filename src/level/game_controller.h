@@ -250,7 +250,10 @@ class GameController : public Component {
  private:
   void FitCameraToScreen();
   void ShowStartingTexts();
+  /// Grows the speeds and starts at once after a cleared level, else resets them and waits.
   void SetUpRunSpeeds();
+  /// Run speed, aiming speed and its growth as for a first level: every start from home.
+  void ResetRunSpeeds();
   void DrawRoster();
   void ChooseLevelBoss(int level);
   GameObject* CreateCharacter(int char_id, Vector3 position, Quaternion rotation);

@@ -65,22 +65,30 @@ constexpr Span kDebrisScale{0.1f, 0.25f};
 
 void SpawnBloodDroplets(Engine& engine, const std::string& dropletTemplate, Vector3 posHit, Vector3 forw,
                         Vector3 dirRight) {
-  for (int index = 0; index < 5; ++index) Throw(engine, dropletTemplate, kDroplets[index], kDropletScale, posHit, forw, dirRight);
+  auto drop = [&](int index) {
+    Throw(engine, dropletTemplate, kDroplets[index], kDropletScale, posHit, forw, dirRight);
+  };
+  for (int index = 0; index < 5; ++index) drop(index);
   const int extra = engine.random().Range(0, 10);
-  if (extra >= 7) Throw(engine, dropletTemplate, kDroplets[5], kDropletScale, posHit, forw, dirRight);
-  if (extra >= 8) Throw(engine, dropletTemplate, kDroplets[6], kDropletScale, posHit, forw, dirRight);
+  if (extra >= 7) drop(5);
+  if (extra >= 8) drop(6);
 }
 
 void SpawnWallImpact(Engine& engine, const std::string& impactTemplate, const std::string& debrisTemplate,
                      Vector3 posHit, Vector3 forw, Vector3 dirRight) {
-  if (GameObject* mark = impactTemplate.empty() ? nullptr : engine.Instantiate(impactTemplate, posHit, Quaternion::identity())) {
+  GameObject* mark =
+      impactTemplate.empty() ? nullptr : engine.Instantiate(impactTemplate, posHit, Quaternion::identity());
+  if (mark) {
     mark->transform().SetForward(forw);
     engine.Destroy(mark, kWallImpactLifetime);
   }
+  auto scatter = [&](int index) {
+    Throw(engine, debrisTemplate, kDebris[index], kDebrisScale, posHit, forw, dirRight);
+  };
   const int extra = engine.random().Range(0, 10);
-  for (int index = 0; index < 3; ++index) Throw(engine, debrisTemplate, kDebris[index], kDebrisScale, posHit, forw, dirRight);
-  if (extra >= 7) Throw(engine, debrisTemplate, kDebris[3], kDebrisScale, posHit, forw, dirRight);
-  if (extra >= 9) Throw(engine, debrisTemplate, kDebris[4], kDebrisScale, posHit, forw, dirRight);
+  for (int index = 0; index < 3; ++index) scatter(index);
+  if (extra >= 7) scatter(3);
+  if (extra >= 9) scatter(4);
 }
 
 }  // namespace tarvolo

@@ -9,7 +9,9 @@ namespace {
 /// Makes `layer` meet exactly the layers in `partners` (the matrix is symmetric, so this
 /// also changes what the partners meet of `layer`).
 void MeetOnly(PhysicsWorld& world, int layer, std::uint32_t partners) {
-  for (int other = 0; other < 32; ++other) world.IgnoreLayerCollision(layer, other, (partners & layers::Bit(other)) == 0);
+  for (int other = 0; other < 32; ++other) {
+    world.IgnoreLayerCollision(layer, other, (partners & layers::Bit(other)) == 0);
+  }
 }
 
 }  // namespace

@@ -209,7 +209,8 @@ inline void RegisterTestLevelTemplates(Engine& engine) {
   });
   engine.RegisterTemplate(kBloodTemplate, BuildTestPiece);
   engine.RegisterTemplate(kDebrisTemplate, BuildTestPiece);
-  engine.RegisterTemplate(kWallImpactTemplate, [](Engine& e, Transform* parent) { return e.CreateObject("Impact", parent); });
+  engine.RegisterTemplate(kWallImpactTemplate,
+                          [](Engine& e, Transform* parent) { return e.CreateObject("Impact", parent); });
   engine.RegisterTemplate(kRollerTemplate, [](Engine& e, Transform* parent) {
     GameObject* roller = e.CreateObject("Roller", parent);
     roller->AddComponent<DieEffect>()->SetEnabled(false);
