@@ -59,6 +59,7 @@ void PlayerController::SetLineGuide(GameObject* line) {
   line->transform().SetLocalPosition(kGuideLinePosition);
   line->transform().SetLocalRotation(Quaternion::identity());
   line->transform().SetLocalScale(Vector3::one());
+  line->SetActive(false);  // it shows only while aiming, on the first levels
 }
 
 // --- guns ----------------------------------------------------------------------------------------

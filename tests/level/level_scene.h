@@ -255,6 +255,7 @@ inline TestLevelScene BuildTestLevelScene(Engine& engine) {
   controller.subBullet = kDebrisTemplate;
   controller.wallImpactTemplate = kWallImpactTemplate;
   controller.rollerTemplate = kRollerTemplate;
+  controller.LineGuide = engine.CreateObject("LineGuide");
   controller.audioSource = level->AddComponent<AudioSource>();
   controller.clipGunSound = {"gun0", "gun1", "gun2", "gun3", "gun4", "gun5", "gun6"};
   controller.clipShotgun = "enemyShot";

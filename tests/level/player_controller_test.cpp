@@ -2,7 +2,9 @@
 
 #include "engine/animation/animator.h"
 #include "engine/render/mesh_look.h"
+#include "level/bonus_coin_info.h"
 #include "level/gun_controller.h"
+#include "level/layers.h"
 #include "level_fixture.h"
 
 namespace tarvolo::testing {
@@ -125,6 +127,66 @@ TEST_F(Player, ACharacterRebuiltWhileAimingAimsAtOnce) {
   EXPECT_EQ(player().transform().position(), where);
   EXPECT_EQ(player().PlayerState(), PlayerController::kAiming);
   EXPECT_EQ(scene.follower->target.Get(), level.mainPlayer.Get()) << "the camera follows the new character";
+}
+
+TEST_F(Player, TheGuideLineShowsOnlyWhileAimingOnTheFirstThreeLevels) {
+  for (int levelNumber : {3, 4}) {
+    GameMaster::SetUserLevel(levelNumber);
+    GameController& level = *BuildTestLevelScene(engine).controller;
+    engine.Step(kFrame);
+    PlayerController& character = *level.scriptPlayer.Get();
+    GameObject& guide = *level.LineGuide.Get();
+    EXPECT_EQ(guide.transform().parent(), character.gunHandle.Get()->transform().parent());
+    level.OnClickStart();
+    engine.Step(kFrame);
+    EXPECT_FALSE(guide.activeSelf()) << "hidden while walking, level " << levelNumber;
+    ASSERT_TRUE(RunUntil([&] { return character.PlayerState() == PlayerController::kAiming; }));
+    EXPECT_EQ(guide.activeSelf(), levelNumber == 3) << "while aiming, level " << levelNumber;
+    character.FireBullet();
+    EXPECT_FALSE(guide.activeSelf()) << "after firing, level " << levelNumber;
+  }
+}
+
+TEST_F(Player, ALegFromAJumpPointStartsWithTheJump) {
+  OpenLevel(12);
+  GameObject* jump = engine.CreateObject("j_1");
+  jump->transform().SetPosition(RoadPointPosition(0) + kRoadDirection);
+  GameObject* stop = engine.CreateObject("k_2");
+  stop->transform().SetPosition(RoadPointPosition(0) + kRoadDirection * 3);
+  player().GoToAttackPoint({{RoadPointKindFromName("j_1"), jump}, {RoadPointKindFromName("k_2"), stop}});
+  EXPECT_EQ(player().ani.Get()->GetInteger("State"), PlayerController::kAnimJump);
+  EXPECT_TRUE(player().ani.Get()->IsInState("Jump"));
+}
+
+TEST_F(Player, TouchingACoinCreditsItOnce) {
+  GameController& level = OpenLevel(12);
+  GameObject* coin = engine.CreateObject("Coin");
+  coin->SetTag("Coin");
+  coin->SetLayer(layers::kPickup);
+  coin->transform().SetPosition(RoadPointPosition(0) + kRoadDirection * 3 + Vector3(0, 0.7f, 0));
+  coin->AddComponent<SphereCollider>()->isTrigger = true;
+  coin->AddComponent<BonusCoinInfo>()->SetBonusValue(3);
+  Handle<GameObject> handle(coin);
+  const int coins = GameMaster::UserCoin();
+  level.OnClickStart();
+  ASSERT_TRUE(RunUntil([&] { return !handle; }, 120)) << "the coin is picked up on the way";
+  EXPECT_EQ(GameMaster::UserCoin(), coins + 3);
+}
+
+TEST_F(Player, TouchingTheGateEndsTheLevelOnce) {
+  GameController& level = StartAndReachFirstStop(12);
+  GameObject* gate = engine.CreateObject("Gate");
+  gate->SetTag("Gate");
+  gate->SetLayer(layers::kPickup);
+  gate->AddComponent<BoxCollider>()->isTrigger = true;
+  gate->transform().SetPosition(RoadPointPosition(3));
+  player().SetEndOfGame();
+  player().GoToAttackPoint({level.ListRoadPoints[2], level.ListRoadPoints[3], level.ListRoadPoints[4]});
+  ASSERT_TRUE(RunUntil([&] { return !level.stopReason().empty(); }, 120));
+  EXPECT_EQ(level.stopReason(), "the level clear is not built yet");
+  EXPECT_EQ(player().ani.Get()->GetInteger("State"), PlayerController::kAnimAtGate);
+  RunSeconds(1.1f);
+  EXPECT_FALSE(player().gameObject().activeSelf()) << "hidden 1 s after the touch";
 }
 
 }  // namespace
