@@ -3,6 +3,7 @@
 #include "engine/animation/animator.h"
 #include "level/bullet_controller.h"
 #include "level/enemy_gun_controller.h"
+#include "level/parachup_controller.h"
 #include "level_fixture.h"
 
 namespace tarvolo::testing {
@@ -142,6 +143,44 @@ TEST_F(Enemy, AnOrdinaryEnemyDropsFromFiveUnitsAboveItsEntryPoint) {
   ASSERT_TRUE(RunUntil([&] { return next.currGoIndex == 1; }));
   EXPECT_EQ(next.speed, EnemyController::kOrdinaryMaxSpeed);
 }
+
+struct EntryCase {
+  int goType;
+  float seconds;  // until the boss stands on its post
+};
+
+class BossEntry : public LevelTest, public ::testing::WithParamInterface<EntryCase> {};
+
+TEST_P(BossEntry, LandsOnItsPostInTime) {
+  GameController& level = OpenLevel(5);
+  GameObject* carrier = engine.CreateObject("Carrier");
+  auto* parachute = carrier->AddComponent<ParachupController>();
+  parachute->SetEnabled(false);
+  GameObject* boss = engine.Instantiate("Enemies/Enemy_001", Vector3(0, -100, 0), Quaternion::identity());
+  boss->transform().SetParent(&carrier->transform());
+  auto* enemy = boss->GetComponent<EnemyController>();
+  enemy->scriptGameController = &level;
+  Handle<GameObject> carrierHandle(carrier);
+  enemy->GoToAttackPoint({level.ListRoadPoints[4], level.ListRoadPoints[3]}, GetParam().goType);
+  RunSeconds(GetParam().seconds - 0.05f);
+  EXPECT_NE(enemy->enemyState, EnemyController::kTurning) << "still on its way";
+  RunSeconds(0.1f);
+  EXPECT_EQ(enemy->transform().parent(), nullptr);
+  EXPECT_EQ(enemy->transform().position(), RoadPointPosition(3));
+  ASSERT_TRUE(RunUntil([&] { return enemy->enemyState == EnemyController::kWaiting; }));
+  EXPECT_EQ(level.enemyState, GameController::kEnemyWaiting);
+  if (GetParam().goType == EnemyController::kGoRolling) {
+    EXPECT_FALSE(carrier->activeSelf()) << "the roller is hidden";
+  } else {
+    EXPECT_TRUE(parachute->enabled()) << "the parachute flies off";
+    RunSeconds(3);
+    EXPECT_FALSE(carrierHandle) << "and is gone 3 s after the landing";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, BossEntry,
+                         ::testing::Values(EntryCase{EnemyController::kGoRolling, 0.6f}, EntryCase{2, 1.75f},
+                                           EntryCase{5, 1.75f}));
 
 }  // namespace
 }  // namespace tarvolo::testing
