@@ -144,6 +144,22 @@ TEST_F(Enemy, AnOrdinaryEnemyDropsFromFiveUnitsAboveItsEntryPoint) {
   EXPECT_EQ(next.speed, EnemyController::kOrdinaryMaxSpeed);
 }
 
+TEST_F(Enemy, AShieldComesBackOnlyAtTheNextPost) {
+  EnemyController& target = enemy();
+  GameObject* shield = engine.CreateObject("Shield", &target.transform());
+  shield->SetActive(false);
+  target.SetShield(shield);
+  target.hp = 100;
+  target.HitDamage(1);
+  RunSeconds(1.05f);
+  EXPECT_EQ(target.enemyState, EnemyController::kRunning);
+  EXPECT_FALSE(shield->activeSelf()) << "hidden while it moves on";
+  ASSERT_TRUE(RunUntil([&] { return target.enemyState == EnemyController::kWaiting; }));
+  EXPECT_TRUE(shield->activeSelf()) << "shown at the next post";
+  target.FireToPlayer();
+  EXPECT_FALSE(shield->activeSelf()) << "hidden when it shoots";
+}
+
 struct EntryCase {
   int goType;
   float seconds;  // until the boss stands on its post
