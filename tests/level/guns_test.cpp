@@ -64,6 +64,22 @@ TEST_F(Gun, FlashAndKickAfterEachShot) {
   EXPECT_FALSE(flash->activeSelf());
 }
 
+TEST_F(Gun, AShellGunHidesItsShellAtEachShotFor1Point5Seconds) {
+  GameObject* gunObject = engine.Instantiate("Guns/Gun_EX_REVOLVER");
+  auto* gun = gunObject->GetComponent<GunController>();
+  GameObject* shell = engine.CreateObject("Shell", &gunObject->transform());
+  gun->type = GunController::kTypeShowsShell;
+  gun->bulletDefaul = shell;
+  gun->Fire();
+  EXPECT_FALSE(shell->activeSelf());
+  RunSeconds(0.5f);
+  gun->Fire();
+  RunSeconds(1.05f);
+  EXPECT_TRUE(shell->activeSelf()) << "back 1.5 s after the first shot";
+  gun->Fire();
+  EXPECT_FALSE(shell->activeSelf());
+}
+
 TEST(LevelLayers, BulletsMeetOnlyWhatTheyShould) {
   Engine engine;
   PhysicsWorld& world = PhysicsWorld::Of(engine);
