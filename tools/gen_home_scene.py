@@ -119,15 +119,16 @@ def level_progress():
     width = 400
     return ui("LevelProgress", rect((0.5, 1), pivot=(0.5, 1), size=(width + 120, 90), position=(20, -150)), [], [
         ui("imgLevelBg", rect((0, 0.5), pivot=(0, 0.5), size=(width, 34), position=(96, 0)),
-           [image(BAR_BACK, "UI/BarBack")], active=False),
-        ui("imgLevelProValue", rect((0, 0.5), pivot=(0, 0.5), size=(width - 10, 24), position=(101, 0)),
-           [image("#62e36c", "UI/BarFill", "horizontal")], active=False),
-        ui("imgLevelFor", rect((0, 0.5), pivot=(0, 0.5), size=(width, 34), position=(96, 0)),
-           [image("#ffffff30", "UI/BarFrame")], active=False),
+           [image(BAR_BACK, "UI/BarBack")], [
+               ui("imgLevelProValue", rect((0, 0.5), pivot=(0, 0.5), size=(width - 10, 24), position=(5, 0)),
+                  [image("#62e36c", "UI/BarFill", "horizontal")]),
+               ui("imgLevelFor", rect((0, 0.5), pivot=(0, 0.5), size=(width, 34), position=(0, 0)),
+                  [image("#ffffff30", "UI/BarFrame")]),
+           ], active=False),
         ui("imgLevelPro", rect((0, 0.5), pivot=(0.5, 0.5), size=(92, 92), position=(60, 0)),
-           [image("#ff9f1c", "UI/LevelCircle")], active=False),
-        ui("txtLevelPro", rect((0, 0.5), pivot=(0.5, 0.5), size=(92, 92), position=(60, 0)),
-           text("1", 42, "#ffffff"), active=False),
+           [image("#ff9f1c", "UI/LevelCircle")], [
+               ui("txtLevelPro", stretch(), text("1", 42, "#ffffff")),
+           ], active=False),
     ])
 
 
@@ -155,9 +156,9 @@ def game_controller():
         "component": "GameController",
         "PanelMain": "MainCanvas/PanelMain", "TxtScore": "MainCanvas/TxtScore",
         "imgLevelBg": "MainCanvas/LevelProgress/imgLevelBg", "imgLevelPro": "MainCanvas/LevelProgress/imgLevelPro",
-        "imgLevelFor": "MainCanvas/LevelProgress/imgLevelFor",
-        "txtLevelPro": "MainCanvas/LevelProgress/txtLevelPro",
-        "imgLevelProValue": "MainCanvas/LevelProgress/imgLevelProValue",
+        "imgLevelFor": "MainCanvas/LevelProgress/imgLevelBg/imgLevelFor",
+        "txtLevelPro": "MainCanvas/LevelProgress/imgLevelPro/txtLevelPro",
+        "imgLevelProValue": "MainCanvas/LevelProgress/imgLevelBg/imgLevelProValue",
         "imgWantedPro": "MainCanvas/PanelMain/WantedBadge/imgWantedPro",
         "txtUserScore": "MainCanvas/TxtScore/txtUserScore", "txtUserCoin": "MainCanvas/CoinBar/txtUserCoin",
         "PanelNextWanted": "MainCanvas/PanelNextWanted",

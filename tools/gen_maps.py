@@ -33,6 +33,7 @@ GATE_FIGHTS = 2                   # stretches beyond the last stop a fight can r
 BLOCK_ROLES = ["road", "road2", "ramp", "home"]
 ROLES_PER_MAP = 10                # block family numbers: map * 10 + role
 RAMP_FOOT = 0.6                   # how far flat ground reaches under the foot of a slope
+OVERLAP_DROP = 0.005              # how much lower a block lies where another one overlaps it
 HAND_HEIGHT = 0.85                # a character's gun hand above its feet
 LEGS_HEIGHT = 0.35                # the lowest shot at an enemy that the ground must let through
 SHOT_CLEARANCE = 0.1
@@ -309,7 +310,7 @@ class MapBuilder:
 
     def add_home(self):
         s, l = to_road(HOME[0], HOME[2])
-        self.add_block("home", (s, l), heading(0), 4.6, 4.6, HOME[1], HOME[1], depth=2.5)
+        self.add_block("home", (s, l), heading(0), 4.6, 4.6, HOME[1], HOME[1])
 
     def add_stretch_blocks(self, number, stretch):
         merged = []
@@ -327,10 +328,12 @@ class MapBuilder:
         for index, (start, end, y0, y1) in enumerate(merged):
             ramp = abs(y1 - y0) > 1e-6
             if not ramp:
-                # flat pieces reach past the corners so the turn is filled, and under the foot
-                # of a slope that follows, which would leave a crack there
+                # the last piece reaches past the corner so the turn is filled; the next
+                # stretch's first piece, which it overlaps there, lies a hair lower so the two
+                # tones do not flicker. Flat ground also reaches under the foot of a slope that
+                # follows, which would leave a crack there.
                 if index == 0:
-                    start -= half
+                    y0 = y1 = y0 - OVERLAP_DROP
                 if index == len(merged) - 1:
                     end += half
                 elif abs(merged[index + 1][0] - end) < 1e-6 and merged[index + 1][3] > merged[index + 1][2]:
@@ -419,15 +422,18 @@ class MapBuilder:
         return (s - dl * offset, l + ds * offset)
 
     def make_wall(self, number, stretch, following):
-        """A wall behind the post, where shots over the enemy land, when the road turns away."""
-        turn = math.degrees(math.acos(clamp(stretch.direction[0] * following.direction[0] +
-                                            stretch.direction[1] * following.direction[1], -1, 1)))
-        if turn < 30:
-            return None
+        """A wall behind the post, along the line of fire, where shots that miss the enemy
+        land: far enough beyond the corner that the road, which turns there, has left it."""
         y = stretch.points[2][2]
-        s, l = stretch.at(stretch.length + self.width / 2 + 1.5)
-        return self.scenery("Wall", (s, l), stretch.direction, 0.8, self.width + self.rng.uniform(1.0, 2.2), y,
-                            self.depth, self.rng.uniform(3.2, 4.6), "cube", self.colors["wall"])
+        height = self.rng.uniform(3.2, 4.6)
+        for distance in (4.0, 5.5, 7.0):
+            for width in (self.width + 1.2, self.width):
+                s, l = stretch.at(stretch.length + distance)
+                made = self.scenery("Wall", (s, l), stretch.direction, 0.8, width, y, self.depth, height, "cube",
+                                    self.colors["wall"])
+                if not any(made[0].overlaps(road, 0.35) for road in near(self.footprints, made[0])):
+                    return made
+        return None
 
     def make_ledge(self, number, stretch, following):
         """A side platform with crates, at a stop or a post."""
@@ -460,8 +466,11 @@ class MapBuilder:
         side = rng.choice([-1, 1])
         radius = rng.uniform(0.35, 0.6)
         center = self.side_spot(stretch, distance, side * (self.width / 2 + 0.7 + radius))
+        height = rng.uniform(1.5, 3.5)
+        lamp = node("Lamp", [0, height + radius * 0.5, 0],
+                    components=[look("sphere", [radius * 1.5] * 3, "#fff2b0", lit=False)])
         return self.scenery("Pillar", center, stretch.direction, 2 * radius, 2 * radius, y, self.depth + 3,
-                            rng.uniform(1.5, 3.5), "cylinder", self.colors["pillar"])
+                            height, "cylinder", self.colors["pillar"], [lamp])
 
     def make_tower(self, number, stretch, following):
         rng = self.rng
