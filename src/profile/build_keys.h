@@ -1,6 +1,6 @@
-// Build configuration of the profile store and of the outside services: the texts that go
-// into every check value, and the identifiers issued to this build. Changing a check text
-// makes every stored profile read as a fresh one, so these stay fixed for an installation.
+// Build configuration of the profile store: the texts that go into every check value.
+// Changing one makes every stored profile read as a fresh one, so these stay fixed for an
+// installation. (The identifiers the outside services issued are settings: services/settings.h.)
 #pragma once
 
 #include <array>
@@ -23,20 +23,8 @@ inline constexpr std::array<std::string_view, 4> kCheckKeys = {
     "nimbus-orchid-1177-kit",  // 22 characters
 };
 
-/// Leaderboard identifiers: best score, level reached, duel score.
-inline constexpr std::string_view kLeaderboardBestScore = "TVLB_best_score_01";
-inline constexpr std::string_view kLeaderboardTopLevel = "TVLB_top_level_002";
-inline constexpr std::string_view kLeaderboardTopDuel = "TVLB_top_duel_0003";
-
-/// The attribution service's developer key and our application identifier.
-inline constexpr std::string_view kAttributionDeveloperKey = "tvDevKey8Qz3Lm5Wn7Rp2X";
-inline constexpr std::string_view kApplicationId = "games.tarvolo.shooter";
-
 static_assert(kDeviceKeySuffix.size() == 18);
 static_assert(kCheckKeys[0].size() == 21 && kCheckKeys[1].size() == 21);
 static_assert(kCheckKeys[2].size() == 23 && kCheckKeys[3].size() == 22);
-static_assert(kLeaderboardBestScore.size() == 18 && kLeaderboardTopLevel.size() == 18 &&
-              kLeaderboardTopDuel.size() == 18);
-static_assert(kAttributionDeveloperKey.size() == 22);
 
 }  // namespace tarvolo::build_keys

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/template/component_registry.h"
 #include "profile/engine_bound.h"
 #include "services/service_set.h"
 
@@ -53,6 +54,10 @@ void GameMaster::Awake() {
 
 void GameMaster::Start() {
   if (!inCharge_) return;
+  const Settings& settings = ServicesOf(engine()).settings;
+  leaderboardID = settings.leaderboardBestScore;
+  leaderboardIDTopLevel = settings.leaderboardTopLevel;
+  leaderboardIDTopDuel = settings.leaderboardTopDuel;
   ServicesOf(engine()).leaderboards->Activate();
   Invoke("LogInToLeaderboards", kLeaderboardSignInDelaySeconds);
   StartBackgroundMusic(profile_.settingMusicOnOff == 1);
@@ -216,20 +221,37 @@ void GameMaster::UnpauseBackgroundSound() {
 
 // --- outside services ----------------------------------------------------------------------------
 
+// The component is known here only by its interface and its registered name: it belongs to
+// the services layer, which builds on this one. A GameMaster object built without one gets
+// the registered type when the game has registered it.
 void GameMaster::StartRemoteConfig() {
-  for (const auto& component : gameObject().components()) {
-    if (component->typeName() != kRemoteConfigComponent || component->destroyRequested()) continue;
-    remoteConfigController_ = Handle<Component>(component.get());
-    component->CallMethod("RunInitializeService");
+  RemoteConfigFront* front = gameObject().GetComponent<RemoteConfigFront>();
+  if (!front) {
+    if (const ComponentType* type = ComponentRegistry::Global().Find(RemoteConfigFront::kComponentName)) {
+      front = dynamic_cast<RemoteConfigFront*>(type->AddTo(gameObject()));
+    }
+  }
+  if (!front) {
+    spdlog::info("no remote configuration on '{}': tuning values stay as last stored", gameObject().name());
     return;
   }
-  spdlog::info("no remote configuration on '{}': tuning values stay as last stored", gameObject().name());
+  remoteConfigController_ = Handle<Component>(dynamic_cast<Component*>(front));
+  front->RunInitializeService();
+}
+
+RemoteConfigFront* GameMaster::remoteConfig() const {
+  return dynamic_cast<RemoteConfigFront*>(remoteConfigController_.Get());
 }
 
 void GameMaster::RefreshRemoteConfig() {
   GameMaster* master = staticScript();
-  if (!master) return;
-  if (Component* controller = master->remoteConfigController_.Get()) controller->CallMethod("FetchData");
+  if (RemoteConfigFront* front = master ? master->remoteConfig() : nullptr) front->FetchData();
+}
+
+int GameMaster::RemoteInt(const RemoteIntValue& value) {
+  GameMaster* master = staticScript();
+  if (RemoteConfigFront* front = master ? master->remoteConfig() : nullptr) return front->GetInt(value);
+  return SignedPrefs::GetInt(value.profileKey, value.neverSeenDefault);
 }
 
 void GameMaster::InitAdSdk() {
@@ -265,11 +287,13 @@ void GameMaster::SetRewardedAdHandlers(std::function<void()> granted, std::funct
 }
 
 void GameMaster::InitAttribution() {
-  AttributionService& attribution = *ServicesOf(engine()).attribution;
-  attribution.SetDeveloperKey(build_keys::kAttributionDeveloperKey);
+  const ServiceSet& services = ServicesOf(engine());
+  const Settings& settings = services.settings;
+  AttributionService& attribution = *services.attribution;
+  attribution.SetDeveloperKey(settings.attributionDeveloperKey);
   attribution.SetDebugLogging(true);
-  attribution.SetAppId(build_keys::kApplicationId);
-  attribution.Start(build_keys::kAttributionDeveloperKey, gameObject().name());
+  attribution.SetAppId(settings.appId);
+  attribution.Start(settings.attributionDeveloperKey, gameObject().name());
 }
 
 void GameMaster::LogInToLeaderboards() {

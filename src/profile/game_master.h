@@ -22,11 +22,11 @@
 
 #include "engine/component.h"
 #include "profile/background_music.h"
-#include "profile/build_keys.h"
 #include "profile/catalogue.h"
 #include "profile/localization.h"
 #include "profile/profile_data.h"
 #include "profile/signed_prefs.h"
+#include "services/remote_config_front.h"
 
 namespace tarvolo {
 
@@ -195,6 +195,9 @@ class GameMaster : public Component {
   static void AttributionLogLevelUp(int level);
   /// Asks the remote configuration component to fetch (it ignores this until it is ready).
   static void RefreshRemoteConfig();
+  /// Remotely tuned values: the service's answer once it is ready, else the last one seen.
+  static int GetTimeShowRateReview() { return RemoteInt(remote_values::kTimeShowRateReview); }
+  static int GetEnableSendLocalPush() { return RemoteInt(remote_values::kEnableSendLocalPush); }
   /// What a granted and a closed rewarded video do (the level controller's dispatcher).
   /// Handlers must not hold raw pointers to scene objects: they outlive scene reloads.
   static void SetRewardedAdHandlers(std::function<void()> granted, std::function<void()> closed);
@@ -207,12 +210,10 @@ class GameMaster : public Component {
   void LoadListUserItemCharacterShop() { LoadList(profile_keys::kListUserItemCharacterShop); }
   void LoadListDailyRewardEarned();
 
-  const std::string leaderboardID{build_keys::kLeaderboardBestScore};
-  const std::string leaderboardIDTopLevel{build_keys::kLeaderboardTopLevel};
-  const std::string leaderboardIDTopDuel{build_keys::kLeaderboardTopDuel};
-
-  /// The remote configuration component on this object, found before the first frame.
-  static constexpr std::string_view kRemoteConfigComponent = "RemoteConfigController";
+  /// The boards' identifiers, from the settings when this GameMaster takes charge.
+  std::string leaderboardID;
+  std::string leaderboardIDTopLevel;
+  std::string leaderboardIDTopDuel;
 
  private:
   /// The profile of the GameMaster in charge, or this thread's defaults when there is none.
@@ -237,6 +238,9 @@ class GameMaster : public Component {
   void LoadLanguageTerms();
   void StartBackgroundMusic(bool on);
   void StartRemoteConfig();
+  /// The remote configuration component found by StartRemoteConfig, or nullptr.
+  RemoteConfigFront* remoteConfig() const;
+  static int RemoteInt(const RemoteIntValue& value);
   void InitAdSdk();
   void InitAttribution();
   /// The engine of the GameMaster in charge, else the engine running on this thread.

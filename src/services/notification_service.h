@@ -2,6 +2,7 @@
 // the game is not running.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/math.h"
@@ -23,6 +24,9 @@ class NotificationService {
   virtual void Schedule(const LocalNotification& notification) = 0;
   /// Cancels every notification the game has scheduled.
   virtual void CancelAll() = 0;
+  /// Called every frame with the clock's time: a scheduler that cannot show notifications by
+  /// itself shows the ones that have come due.
+  virtual void DeliverDue(std::int64_t /*nowSeconds*/) {}
 };
 
 }  // namespace tarvolo

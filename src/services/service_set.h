@@ -1,17 +1,23 @@
-// The outside services of one game instance, kept by its engine. The app puts the desktop
-// implementations in before the first frame; tests put their doubles in; whatever is left
-// out is the "not available" stand-in.
+// The outside services of one game instance and the settings they were made from, kept by
+// its engine. The app puts the desktop implementations in before the first frame
+// (InstallDesktopServices); tests put their doubles in (InstallScriptedServices); whatever is
+// left out is the "not available" stand-in.
 #pragma once
 
 #include <memory>
 
 #include "engine/engine.h"
+#include "services/settings.h"
 #include "services/unavailable_services.h"
 
 namespace tarvolo {
 
 class ServiceSet : public EngineSystem {
  public:
+  /// Reminders that come due while the game runs are shown then.
+  void AfterUpdate(Engine& engine) override { notifications->DeliverDue(engine.clock().NowSeconds()); }
+
+  Settings settings;
   std::unique_ptr<RemoteConfigService> remoteConfig = std::make_unique<UnavailableRemoteConfig>();
   std::unique_ptr<RewardedAdService> rewardedAds = std::make_unique<UnavailableRewardedAds>();
   std::unique_ptr<LeaderboardService> leaderboards = std::make_unique<UnavailableLeaderboards>();

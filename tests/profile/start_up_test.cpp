@@ -76,12 +76,13 @@ class RecordingAttribution : public AttributionService {
 
 Journal* remoteConfigJournal = nullptr;
 
-// Stands in for the remote configuration component; GameMaster finds it by its name.
-class RemoteConfigController : public Component {
+// Stands in for the remote configuration component; GameMaster finds it by its interface.
+class RemoteConfigController : public Component, public RemoteConfigFront {
   TARVOLO_COMPONENT(RemoteConfigController)
  public:
-  void RunInitializeService() { remoteConfigJournal->push_back("remote config start"); }
-  void FetchData() { remoteConfigJournal->push_back("remote config fetch"); }
+  void RunInitializeService() override { remoteConfigJournal->push_back("remote config start"); }
+  void FetchData() override { remoteConfigJournal->push_back("remote config fetch"); }
+  int GetInt(const RemoteIntValue& value) override { return value.neverSeenDefault; }
 };
 
 const MethodTable& RemoteConfigController::Methods() {
@@ -111,8 +112,8 @@ TEST_F(StartUpTest, StartsTheOutsideServicesInOrderAndSignsInOneSecondLater) {
   master->SetBackgroundMusic(std::make_unique<testing::RecordingMusic>(journal));
   engine.Step(1.0f / 60);
   EXPECT_EQ(journal, (Journal{"leaderboards activate", "music play", "remote config start", "ads callbacks",
-                              "ads initialize", "attribution key " + std::string(build_keys::kAttributionDeveloperKey),
-                              "attribution debug on", "attribution app " + std::string(build_keys::kApplicationId),
+                              "ads initialize", "attribution key " + Settings().attributionDeveloperKey,
+                              "attribution debug on", "attribution app " + Settings().appId,
                               "attribution start GameMaster"}));
   journal.clear();
   GameMaster::UpdateBestScore(120);  // not signed in yet: nothing posted
