@@ -11,6 +11,7 @@
 #include "engine/sqlite_store.h"
 #include "engine/system_clock.h"
 #include "engine/template/template_library.h"
+#include "level/level_components.h"
 #include "profile/loading_home_scene.h"
 #include "profile/profile_components.h"
 
@@ -24,6 +25,7 @@ void RegisterComponentTypes() {
   std::call_once(registered, [] {
     RegisterBuiltinComponents();
     RegisterProfileComponents();
+    RegisterLevelComponents();
   });
 }
 
