@@ -121,9 +121,12 @@ def wear_mask(color):
     return [part("Mask", "cube", [0.38, 0.14, 0.08], color, [0, -0.04, 0.2])]
 
 
-def wear_balaclava(color):
+def wear_balaclava(color, skin="#f0c8a0"):
+    """A knitted mask over the whole head; the eyes show through a slot of skin."""
     return [part("Balaclava", "sphere", [0.49, 0.46, 0.49], color, [0, 0.05, -0.01]),
-            part("EyeSlot", "cube", [0.3, 0.08, 0.03], "#f0c8a0", [0, 0.08, 0.235])]
+            part("EyeSlot", "cube", [0.3, 0.1, 0.03], skin, [0, 0.08, 0.235]),
+            part("SlotEyeL", "cube", [0.05, 0.07, 0.02], "#1a1a22", [-0.07, 0.08, 0.25]),
+            part("SlotEyeR", "cube", [0.05, 0.07, 0.02], "#1a1a22", [0.07, 0.08, 0.25])]
 
 
 def wear_top_hat(color):
@@ -383,9 +386,10 @@ ENEMY_GUNS = {"pistol": "Guns/EnemyGun_001", "rifle": "Guns/EnemyGun_002", "smg"
 
 def enemy_members():
     """Thugs of many colours: each with its own jacket hue and headwear, told apart at a glance."""
-    wear = [lambda c: wear_beanie(c), lambda c: wear_bandana(c), lambda c: wear_balaclava(c),
-            lambda c: wear_cap(c), lambda c: wear_helmet(c, "#202020"), lambda c: wear_hood(c),
-            lambda c: wear_hair(c, "spiky") + wear_shades(), lambda c: wear_headband(c) + wear_mask("#222222")]
+    wear = [lambda c, skin: wear_beanie(c), lambda c, skin: wear_bandana(c), lambda c, skin: wear_balaclava(c, skin),
+            lambda c, skin: wear_cap(c), lambda c, skin: wear_helmet(c, "#202020"), lambda c, skin: wear_hood(c),
+            lambda c, skin: wear_hair(c, "spiky") + wear_shades(),
+            lambda c, skin: wear_headband(c) + wear_mask("#222222")]
     extras = [lambda c: [], lambda c: body_vest(c), lambda c: body_belt(c), lambda c: body_backpack(c)]
     guns = ["pistol", "rifle", "smg", "shotgun"]
     members = {}
@@ -394,10 +398,10 @@ def enemy_members():
         shirt = hls(hue, 0.45, 0.6)
         pants = hls(hue + 0.5, 0.28, 0.25)
         accent = hls(hue + 0.08, 0.32, 0.55)
+        skin = SKINS[enemy % len(SKINS)]
         values = {"enemyId": enemy, "hp": ENEMY_HP[enemy], "enemyType": 1,
-                  "shirt": shirt, "sleeve": shirt, "pants": pants, "shoes": "#222226",
-                  "skin": SKINS[enemy % len(SKINS)], "eyes": "#1a1a22",
-                  "head": wear[enemy % len(wear)](accent), "torso": extras[(enemy // 2) % len(extras)](accent),
+                  "shirt": shirt, "sleeve": shirt, "pants": pants, "shoes": "#222226", "skin": skin, "eyes": "#1a1a22",
+                  "head": wear[enemy % len(wear)](accent, skin), "torso": extras[(enemy // 2) % len(extras)](accent),
                   "gun": ENEMY_GUNS[guns[(enemy * 3) % len(guns)]]}
         values.update(sleeve_of(1.0))
         values.update(body_values(1.0))

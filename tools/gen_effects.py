@@ -64,12 +64,12 @@ def blood_family():
     return {"members": members,
             "template": {"name": "Blood", "layer": LAYER_DEBRIS,
                          "components": [look("sphere", [1, 1, 1], "$color"), sphere_collider(0.5),
-                                        dict(rigidbody(), drag=1.2)]}}
+                                        dict(rigidbody(), drag=2.5)]}}
 
 
 def debris():
     return {"name": "Debris", "layer": LAYER_DEBRIS,
-            "components": [look("cube", [1, 1, 1], "#8a8478"), box_collider([1, 1, 1]), dict(rigidbody(), drag=0.8)]}
+            "components": [look("cube", [1, 1, 1], "#8a8478"), box_collider([1, 1, 1]), dict(rigidbody(), drag=2.0)]}
 
 
 def wall_impact():

@@ -22,7 +22,7 @@ style parameters drawn from its number, so a run rewrites the same files.
 import math
 import sys
 
-from gen_content_common import (LAYER_WALL, Rng, box_collider, clamp, hls, hue_of, longest_level_stops, look,
+from gen_content_common import (LAYER_WALL, Rng, box_collider, hls, hue_of, longest_level_stops, look,
                                 node, remove_stale, shade, write_asset, yaw_of)
 
 MAP_COUNT = 49
@@ -37,6 +37,7 @@ OVERLAP_DROP = 0.005              # how much lower a block lies where another on
 HAND_HEIGHT = 0.85                # a character's gun hand above its feet
 LEGS_HEIGHT = 0.35                # the lowest shot at an enemy that the ground must let through
 SHOT_CLEARANCE = 0.1
+MAX_SLOPE = 0.42                  # rise per unit of a slope the characters run up
 
 # Camera background of each map (the level's colour table); map 0 uses entry 0, map m entry m - 1.
 MAP_COLORS = [
@@ -89,12 +90,12 @@ def heading(turn_degrees):
 # ---------------------------------------------------------------- 2D overlap of footprints
 
 class Footprint:
-    """A rectangle on the ground plane (road coordinates) with a height range."""
+    """A rectangle on the ground plane, in road coordinates. Everything is checked in plan:
+    the road only climbs, so what is near in plan is near in height too."""
 
-    def __init__(self, center, axis, half_length, half_width, bottom, top):
+    def __init__(self, center, axis, half_length, half_width):
         self.center, self.axis = center, axis
         self.half_length, self.half_width = half_length, half_width
-        self.bottom, self.top = bottom, top
 
     def corners(self):
         (cs, cl), (us, ul) = self.center, self.axis
@@ -191,7 +192,7 @@ class MapBuilder:
             turn, side = self.next_turn(index, corner_l, length, side)
             direction = heading(turn)
             stretch = Stretch((corner_s, corner_l), direction, length)
-            y = self.fill_stretch(stretch, index, run, beyond, y)
+            y = self.fill_stretch(stretch, index, run, y)
             self.stretches.append(stretch)
             corner_s, corner_l = stretch.at(length)
 
@@ -214,68 +215,70 @@ class MapBuilder:
             magnitude *= 0.8
         return side * magnitude, side
 
-    def fill_stretch(self, stretch, index, run, beyond, y_corner):
-        """Heights and pieces of one stretch; returns the height at its far corner."""
-        rng, style = self.rng, self.style
-        fight = self.fight
-        approach = fight * rng.uniform(0.38, 0.5)          # stop to the path point before the post
-        step_chance = 0 if index == 1 else style["step"]
-        run_step = rng.chance(step_chance * (0.5 if self.gentle else 1))
-        run_rise = rng.uniform(*style["stepRise"]) if run_step else 0.0
-        post_rise = rng.uniform(*style["postRise"]) * (0.8 if self.gentle else 1)
-        approach_kind = "ramp" if rng.chance(style["ramp"]) else "flat"
-        if self.gentle:
-            last_kind = "ramp"
-        elif approach_kind == "flat":
-            last_kind = "step" if rng.chance(0.6) else "ramp"
-        else:
-            last_kind = rng.choice(["step", "ramp", "flat"])
-        if approach_kind == "ramp" and last_kind == "ramp":
-            approach_rise = post_rise * approach / fight   # one slope from the stop to the post
-        elif approach_kind == "ramp" and last_kind == "step":
-            approach_rise = post_rise * rng.uniform(0.3, 0.5)
-        elif approach_kind == "ramp":
-            approach_rise = post_rise
-        else:
-            approach_rise = 0.0
-        approach_rise = min(approach_rise, 0.42 * approach)
-        last_rise = post_rise - approach_rise
-        if last_kind == "ramp":
-            last_rise = min(last_rise, 0.42 * (fight - approach))
-        elif last_kind == "flat":
-            last_rise = 0.0
-
+    def fill_stretch(self, stretch, index, run, y_corner):
+        """Heights, ground pieces and points of one stretch; returns the height at its far corner."""
+        rng = self.rng
+        approach = self.fight * rng.uniform(0.38, 0.5)    # from the stop to the path point before the post
+        run_rise, approach_rise, last_kind, last_rise = self.plan_climb(index, approach)
         y_stop = y_corner + run_rise
         y_path = y_stop + approach_rise
         y_post = y_path + last_rise
-        stop_at, path_at, post_at = run, run + approach, run + fight
-        leap = lambda: rng.chance(style["gap"] * (0 if self.gentle else 1))  # noqa: E731
+        stop_at, path_at, post_at = run, run + approach, run + self.fight
 
-        # the run from the corner to the stop
-        if run_step:
-            self.add_step(stretch.pieces, 0, stop_at, y_corner, y_stop, leap(), rng.uniform(0.55, 0.7))
+        if run_rise > 0:
+            self.add_step(stretch.pieces, 0, stop_at, y_corner, y_stop, self.leaps(), rng.uniform(0.55, 0.7))
         else:
             stretch.pieces.append((0, stop_at, y_corner, y_corner))
-        # the stop's approach to the path point and on to the post, as long as the ground stays
-        # below the shots; else one even slope from the stop to the post
-        fight_pieces = [(stop_at, path_at, y_stop, y_path)]
+        # the approach to the post keeps its shape only while the ground stays below the shots
+        fight = [(stop_at, path_at, y_stop, y_path)]
         if last_kind == "step":
-            self.add_step(fight_pieces, path_at, post_at, y_path, y_post, leap(), rng.uniform(0.45, 0.65))
+            self.add_step(fight, path_at, post_at, y_path, y_post, self.leaps(), rng.uniform(0.45, 0.65))
         else:
-            fight_pieces.append((path_at, post_at, y_path, y_post))
-        if not shots_clear(fight_pieces, stop_at, post_at, y_stop, y_post):
+            fight.append((path_at, post_at, y_path, y_post))
+        if not shots_clear(fight, stop_at, post_at, y_stop, y_post):
             last_kind = "ramp"
-            y_path = y_stop + (y_post - y_stop) * approach / fight
-            fight_pieces = [(stop_at, path_at, y_stop, y_path), (path_at, post_at, y_path, y_post)]
-        stretch.pieces += fight_pieces
+            y_path = y_stop + (y_post - y_stop) * approach / self.fight
+            fight = [(stop_at, path_at, y_stop, y_path), (path_at, post_at, y_path, y_post)]
+        stretch.pieces += fight
         stretch.pieces.append((post_at, stretch.length, y_post, y_post))
 
-        stretch.run_climbs = run_step
+        stretch.run_climbs = run_rise > 0
         stretch.points = [(stop_at, "stop", y_stop),
                           (path_at, "jump" if last_kind == "step" else "path", y_path),
                           (post_at, "post", y_post),
                           (stretch.length, "path", y_post)]
         return y_post
+
+    def plan_climb(self, index, approach):
+        """How a stretch climbs: a jump in the run to its stop (or none), then from the stop to
+        the path point (a slope or flat) and on to the post (a jump, a slope or flat)."""
+        rng, style = self.rng, self.style
+        step_chance = 0 if index == 1 else style["step"] * (0.5 if self.gentle else 1)
+        run_rise = rng.uniform(*style["stepRise"]) if rng.chance(step_chance) else 0.0
+        post_rise = rng.uniform(*style["postRise"]) * (0.8 if self.gentle else 1)
+        sloped_approach = rng.chance(style["ramp"])
+        if self.gentle:
+            last_kind = "ramp"
+        elif not sloped_approach:
+            last_kind = "step" if rng.chance(0.6) else "ramp"
+        else:
+            last_kind = rng.choice(["step", "ramp", "flat"])
+        if not sloped_approach:
+            approach_rise = 0.0
+        elif last_kind == "ramp":
+            approach_rise = post_rise * approach / self.fight   # one slope from the stop to the post
+        elif last_kind == "step":
+            approach_rise = post_rise * rng.uniform(0.3, 0.5)
+        else:
+            approach_rise = post_rise
+        approach_rise = min(approach_rise, MAX_SLOPE * approach)
+        last_rise = {"flat": 0.0, "ramp": min(post_rise - approach_rise, MAX_SLOPE * (self.fight - approach)),
+                     "step": post_rise - approach_rise}[last_kind]
+        return run_rise, approach_rise, last_kind, last_rise
+
+    def leaps(self):
+        """Whether a jump crosses a gap rather than climbing a step."""
+        return not self.gentle and self.rng.chance(self.style["gap"])
 
     @staticmethod
     def add_step(pieces, start, end, y_low, y_high, gap, where):
@@ -352,7 +355,7 @@ class MapBuilder:
         self.blocks.append({"template": "Props/Block_%04d" % (self.number * ROLES_PER_MAP + BLOCK_ROLES.index(role)),
                             "position": [x, y, z], "euler": [pitch, yaw_of(world_dir), 0],
                             "scale": [width, depth, math.hypot(length, rise)]})
-        self.footprints.append(Footprint(center, direction, length / 2, width / 2, min(y0, y1) - depth, max(y0, y1)))
+        self.footprints.append(Footprint(center, direction, length / 2, width / 2))
 
     def add_points(self):
         entries = [("path", HOME, None)]
@@ -385,12 +388,11 @@ class MapBuilder:
     def add_scenery(self):
         road = list(self.footprints)  # scenery is checked against the road only, then against itself
         placed = []
-        for number, stretch in enumerate(self.stretches[:-1]):
-            following = self.stretches[number + 1]
+        for stretch in self.stretches[:-1]:
             for kind, amount in sorted(self.style["decor"].items()):
                 count = int(amount) + (1 if self.rng.chance(amount - int(amount)) else 0)
                 for _ in range(count):
-                    made = getattr(self, "make_" + kind)(number, stretch, following)
+                    made = getattr(self, "make_" + kind)(stretch)
                     if not made:
                         continue
                     footprint, block = made
@@ -413,7 +415,7 @@ class MapBuilder:
         children = extra or []
         block = node("%s_%03d" % (kind, len(self.blocks)), position=[x, y, z], euler=[0, yaw_of(world_dir), 0],
                      layer=LAYER_WALL, components=components, children=children)
-        footprint = Footprint(center, direction, length / 2, width / 2, y - below, y + above)
+        footprint = Footprint(center, direction, length / 2, width / 2)
         return footprint, block
 
     def side_spot(self, stretch, distance, offset):
@@ -421,7 +423,7 @@ class MapBuilder:
         ds, dl = stretch.direction
         return (s - dl * offset, l + ds * offset)
 
-    def make_wall(self, number, stretch, following):
+    def make_wall(self, stretch):
         """A wall behind the post, along the line of fire, where shots that miss the enemy
         land: far enough beyond the corner that the road, which turns there, has left it."""
         y = stretch.points[2][2]
@@ -435,7 +437,7 @@ class MapBuilder:
                     return made
         return None
 
-    def make_ledge(self, number, stretch, following):
+    def make_ledge(self, stretch):
         """A side platform with crates, at a stop or a post."""
         rng = self.rng
         at = rng.choice([0, 2])
@@ -459,7 +461,7 @@ class MapBuilder:
         return self.scenery("Ledge", center, stretch.direction, 2.0, 2.0, y, 0.6, 0.0, "cube", self.colors["ledge"],
                             crates)
 
-    def make_pillar(self, number, stretch, following):
+    def make_pillar(self, stretch):
         rng = self.rng
         distance = rng.uniform(0, stretch.length)
         y = self.height_at(stretch, distance)
@@ -472,7 +474,7 @@ class MapBuilder:
         return self.scenery("Pillar", center, stretch.direction, 2 * radius, 2 * radius, y, self.depth + 3,
                             height, "cylinder", self.colors["pillar"], [lamp])
 
-    def make_tower(self, number, stretch, following):
+    def make_tower(self, stretch):
         rng = self.rng
         distance = rng.uniform(0, stretch.length)
         y = self.height_at(stretch, distance)
