@@ -84,7 +84,10 @@ float ClosestOnSegmentToBox(Vector3 a, Vector3 b, const WorldShape& box) {
       if (crossing > 0 && crossing < 1) breaks[breakCount++] = crossing;
     }
   }
-  std::sort(breaks.begin(), breaks.begin() + breakCount);
+  // At most eight values: an insertion sort (std::sort here trips a false -Warray-bounds).
+  for (int next = 1; next < breakCount; ++next) {
+    for (int at = next; at > 0 && breaks[at - 1] > breaks[at]; --at) std::swap(breaks[at - 1], breaks[at]);
+  }
 
   auto squaredDistanceAt = [&](float t) {
     float sum = 0;
