@@ -1,4 +1,3 @@
-#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <benchmark/benchmark.h>
@@ -7,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bare_sqlite.h"
 #include "bench_ratio.h"
 #include "engine/engine.h"
 #include "engine/sqlite_store.h"
@@ -72,28 +72,15 @@ BENCHMARK(BM_SqliteStoreWrite);
 // The same write straight through SQLite: the same table and settings, one prepared upsert.
 void BM_BareSqliteUpsert(benchmark::State& state) {
   BenchFolder folder;
-  sqlite3* database = nullptr;
-  sqlite3_open((folder / "bare.db").c_str(), &database);
-  sqlite3_exec(database,
-               "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-               "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;",
-               nullptr, nullptr, nullptr);
-  sqlite3_stmt* upsert = nullptr;
-  sqlite3_prepare_v3(database,
-                     "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-                     -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
+  bench::BareSqlite database(folder / "bare.db");
   const auto keys = ProfileKeys();
   std::int32_t value = 0;
   for (auto _ : state) {
-    const std::string& key = keys[static_cast<std::size_t>(value) % keys.size()];
-    sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int64(upsert, 2, value);
-    if (sqlite3_step(upsert) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(database));
-    sqlite3_reset(upsert);
+    if (!database.Upsert(keys[static_cast<std::size_t>(value) % keys.size()], value)) {
+      state.SkipWithError(database.error());
+    }
     ++value;
   }
-  sqlite3_finalize(upsert);
-  sqlite3_close(database);
 }
 BENCHMARK(BM_BareSqliteUpsert);
 
