@@ -10,6 +10,7 @@ namespace tarvolo {
 namespace {
 
 constexpr long kMostFrames = 1'000'000'000;  // about six months of game time
+constexpr long kMostReactionMs = 60'000;
 
 // CLI11 would read "-5" into an unsigned number by wrapping it around.
 const CLI::Validator kDigitsOnly(
@@ -35,6 +36,10 @@ struct RawOptions {
   std::string tapAt;
   bool showcase = false;
   bool profileShow = false;
+  bool autoplay = false;
+  long reactionMs = 0;
+  double missRate = 0;
+  long levels = 0;
 };
 
 struct CommandLine {
@@ -44,18 +49,21 @@ struct CommandLine {
   CLI::Option* dataDir = nullptr;
   CLI::Option* frames = nullptr;
   CLI::Option* screenshot = nullptr;
+  CLI::Option* levels = nullptr;
 
   CommandLine() {
     app.set_version_flag("--version", "tarvolo " TARVOLO_VERSION);
-    app.add_flag("--headless", raw.headless, "Run without window, audio or GPU at a fixed 1/60 s per frame; "
-                                              "print a JSON summary on stdout at the end");
+    CLI::Option* headless = app.add_flag("--headless", raw.headless,
+                                         "Run without window, audio or GPU at a fixed 1/60 s per frame; "
+                                         "print a JSON summary on stdout at the end");
     seed = app.add_option("--seed", raw.seed, "Seed of the random generator (a run is repeatable for a given seed)")
                ->check(kDigitsOnly);
     dataDir = app.add_option("--data-dir", raw.dataDir,
                              "Keep save data and settings under DIR instead of the XDG folders")
                   ->type_name("DIR");
     frames = app.add_option("--frames", raw.frames,
-                            "Stop after N frames (headless default: " + std::to_string(kDefaultHeadlessFrames) + ")")
+                            "Stop after N frames (headless default: " + std::to_string(kDefaultHeadlessFrames) +
+                                "; with --autoplay " + std::to_string(kDefaultAutoplayFrames) + ")")
                  ->type_name("N")
                  ->check(CLI::Range(0L, kMostFrames));
     screenshot = app.add_option("--screenshot", raw.screenshot,
@@ -72,6 +80,22 @@ struct CommandLine {
     profile->add_subcommand("show", "Print the profile as the game reads it, as JSON (reads only)")
         ->fallthrough()
         ->callback([this] { raw.profileShow = true; });
+    CLI::Option* autoplay =
+        app.add_flag("--autoplay", raw.autoplay,
+                     "Headless: a bot plays the levels, tapping when the muzzle's ray meets the head")
+            ->needs(headless);
+    app.add_option("--reaction-ms", raw.reactionMs, "Autoplay: milliseconds from the ray meeting the head to the tap")
+        ->type_name("N")
+        ->check(CLI::Range(0L, kMostReactionMs))
+        ->needs(autoplay);
+    app.add_option("--miss-rate", raw.missRate, "Autoplay: share of shots (0 to 1) fired on purpose to miss")
+        ->type_name("P")
+        ->check(CLI::Range(0.0, 1.0))
+        ->needs(autoplay);
+    levels = app.add_option("--levels", raw.levels, "Autoplay: stop after N levels have ended, cleared or lost")
+                 ->type_name("N")
+                 ->check(CLI::Range(1L, kMostFrames))
+                 ->needs(autoplay);
     app.add_flag("--showcase", raw.showcase, "Show the renderer's showcase scene (every shape, light, effect and UI element)");
   }
 
@@ -85,6 +109,10 @@ struct CommandLine {
     options.tapAt = ParseTapList(raw.tapAt).value_or(std::vector<ScriptedTapAt>{});
     options.showcase = raw.showcase;
     options.profileShow = raw.profileShow;
+    options.autoplay = raw.autoplay;
+    options.reactionMs = raw.reactionMs;
+    options.missRate = raw.missRate;
+    if (levels->count() > 0) options.levels = raw.levels;
     return options;
   }
 };

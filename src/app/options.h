@@ -14,6 +14,9 @@ namespace tarvolo {
 
 inline constexpr long kDefaultHeadlessFrames = 600;  // ten seconds of game time
 inline constexpr long kDefaultScreenshotFrames = 60;
+/// With --autoplay the run ends when the level can go no further or --levels have ended;
+/// this caps it when neither comes (an hour of game time).
+inline constexpr long kDefaultAutoplayFrames = 60L * 60 * 60;
 
 /// A tap the game presses by itself at a frame (--tap-at): at a point in screen pixels from
 /// the bottom left, or at the screen's centre.
@@ -38,6 +41,14 @@ struct Options {
   bool showcase = false;
   /// `tarvolo profile show`: print the stored profile and stop.
   bool profileShow = false;
+  /// Headless: a bot plays the single-player levels (it taps when the muzzle's ray meets the head).
+  bool autoplay = false;
+  /// Autoplay: milliseconds between the ray meeting the head and the bot's tap.
+  long reactionMs = 0;
+  /// Autoplay: the share of shots (0 to 1) the bot fires on purpose while the gun points away.
+  double missRate = 0;
+  /// Autoplay: stop once this many levels have ended, cleared or lost.
+  std::optional<long> levels;
 };
 
 /// Reads "F,F@X,Y,..." (frames, each optionally at X,Y); nothing when the text is malformed.
