@@ -14,6 +14,8 @@
 #include "level/level_components.h"
 #include "profile/loading_home_scene.h"
 #include "profile/profile_components.h"
+#include "services/desktop_services.h"
+#include "services/service_components.h"
 
 namespace tarvolo {
 
@@ -25,6 +27,7 @@ void RegisterComponentTypes() {
   std::call_once(registered, [] {
     RegisterBuiltinComponents();
     RegisterProfileComponents();
+    RegisterServiceComponents();
     RegisterLevelComponents();
   });
 }
@@ -56,6 +59,7 @@ std::unique_ptr<Engine> CreateGameEngine(std::uint64_t seed, const GamePaths& pa
   engine->SetDeviceId(LoadOrCreateDeviceId(paths.dataDir));
   engine->SetAssetRoot(AssetRoot().string());
   engine->SetDataDir(paths.dataDir.string());
+  InstallDesktopServices(*engine, paths.dataDir, paths.configDir);
   InstallGame(*engine);
   if (engine->HasScene(kFirstSceneBuildIndex)) {
     engine->LoadScene(kFirstSceneBuildIndex);

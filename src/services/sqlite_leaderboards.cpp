@@ -1,0 +1,117 @@
+#include "services/sqlite_leaderboards.h"
+
+#include <sqlite3.h>
+
+#include <system_error>
+
+#include <spdlog/spdlog.h>
+
+#include "profile/game_master.h"
+
+namespace tarvolo {
+
+namespace {
+
+constexpr const char* kSetup =
+    "PRAGMA journal_mode=WAL;"
+    "CREATE TABLE IF NOT EXISTS scores (board TEXT NOT NULL, player TEXT NOT NULL, score INTEGER NOT NULL,"
+    " PRIMARY KEY (board, player)) WITHOUT ROWID;";
+constexpr const char* kKeepBest =
+    "INSERT INTO scores (board, player, score) VALUES (?1, ?2, ?3)"
+    " ON CONFLICT (board, player) DO UPDATE SET score = max(score, excluded.score)";
+constexpr const char* kTop = "SELECT player, score FROM scores WHERE board = ?1 ORDER BY score DESC, player LIMIT ?2";
+constexpr int kBusyTimeoutMilliseconds = 1000;
+
+struct Finalizer {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, Finalizer>;
+
+Statement Prepare(sqlite3* database, const char* sql) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(database, sql, -1, &statement, nullptr) != SQLITE_OK) {
+    spdlog::error("leaderboards: cannot prepare a statement: {}", sqlite3_errmsg(database));
+  }
+  return Statement(statement);
+}
+
+// SQLITE_TRANSIENT: the text is copied, so it may be a view of a temporary.
+void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+  sqlite3_bind_text(statement, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
+                    SQLITE_TRANSIENT);
+}
+
+}  // namespace
+
+SqliteLeaderboards::SqliteLeaderboards(Engine& engine, std::filesystem::path file, const Settings& settings)
+    : engine_(engine), file_(std::move(file)), settings_(settings) {}
+
+SqliteLeaderboards::~SqliteLeaderboards() { sqlite3_close(database_); }
+
+void SqliteLeaderboards::Activate() {
+  if (database_) return;
+  std::error_code ignored;
+  if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ignored);
+  sqlite3* database = nullptr;
+  if (sqlite3_open(file_.c_str(), &database) != SQLITE_OK ||
+      sqlite3_exec(database, kSetup, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    spdlog::error("leaderboards: cannot open {}: {}", file_.string(), database ? sqlite3_errmsg(database) : "no memory");
+    sqlite3_close(database);
+    return;
+  }
+  sqlite3_busy_timeout(database, kBusyTimeoutMilliseconds);
+  database_ = database;
+}
+
+void SqliteLeaderboards::SignIn(std::function<void(bool, std::string)> done) {
+  signedIn_ = database_ != nullptr && !settings_.playerName.empty();
+  if (!signedIn_) {
+    spdlog::info("leaderboards: {}", database_ ? "no player name in the settings" : "the boards are not open");
+  }
+  if (done) done(signedIn_, signedIn_ ? settings_.playerName : std::string());
+}
+
+void SqliteLeaderboards::ReportScore(std::string_view boardId, std::int64_t score, std::function<void(bool)> done) {
+  bool kept = false;
+  if (signedIn_) {
+    Statement statement = Prepare(database_, kKeepBest);
+    if (statement) {
+      BindText(statement.get(), 1, boardId);
+      BindText(statement.get(), 2, settings_.playerName);
+      sqlite3_bind_int64(statement.get(), 3, score);
+      kept = sqlite3_step(statement.get()) == SQLITE_DONE;
+      if (!kept) spdlog::warn("leaderboards: score not kept: {}", sqlite3_errmsg(database_));
+    }
+  }
+  if (done) done(kept);
+}
+
+std::vector<BoardScore> SqliteLeaderboards::TopScores(std::string_view boardId, int count) const {
+  std::vector<BoardScore> scores;
+  if (!database_) return scores;
+  Statement statement = Prepare(database_, kTop);
+  if (!statement) return scores;
+  BindText(statement.get(), 1, boardId);
+  sqlite3_bind_int(statement.get(), 2, count);
+  while (sqlite3_step(statement.get()) == SQLITE_ROW) {
+    const auto* player = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+    scores.push_back({player ? player : "", sqlite3_column_int64(statement.get(), 1)});
+  }
+  return scores;
+}
+
+void SqliteLeaderboards::ShowLeaderboard(std::string_view boardId) {
+  if (LeaderboardScreen* open = screen_.Get()) open->OnClickClose();
+  screen_ = Handle<LeaderboardScreen>(LeaderboardScreen::Open(
+      engine_, GameMaster::TranslateLanguage(TitleOf(boardId)), TopScores(boardId, kShownScores),
+      signedIn_ ? settings_.playerName : std::string()));
+}
+
+std::string SqliteLeaderboards::TitleOf(std::string_view boardId) const {
+  if (boardId == settings_.leaderboardBestScore) return "LEADERBOARD_BEST_SCORE";
+  if (boardId == settings_.leaderboardTopLevel) return "LEADERBOARD_TOP_LEVEL";
+  if (boardId == settings_.leaderboardTopDuel) return "LEADERBOARD_TOP_DUEL";
+  return std::string(boardId);
+}
+
+}  // namespace tarvolo
