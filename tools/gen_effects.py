@@ -92,21 +92,26 @@ def line_guide():
 
 
 def fireworks():
+    """Bursts over the road. The level shows them 9.15 left and 7.74 forward of the camera, at
+    its height: the bursts hang below that point and spread along the camera's right, so they
+    open in the upper half of the screen."""
+    right = (math.sqrt(0.5), 0, math.sqrt(0.5))
     bursts = []
-    for index, (color, position, delay_size) in enumerate([("#ff4060", [0, 4, 0], 0.3), ("#40c0ff", [-2.5, 6, 1], 0.25),
-                                                           ("#ffe040", [2.5, 5, -1], 0.28), ("#70ff70", [0, 7.5, 2], 0.22)]):
+    for index, (color, across, height) in enumerate([("#ff4060", -3.0, -2.0), ("#40c0ff", 3.0, -1.0),
+                                                     ("#ffe040", 0.0, -4.5), ("#70ff70", -1.5, 1.0)]):
+        position = [right[0] * across, height, right[2] * across]
         bursts.append(node("Burst%d" % index, position, [270, 0, 0], components=[
             emitter(playOnAwake=True, loop=True, duration=1.2 + 0.3 * index, emissionRate=0, burstCount=40,
                     lifetime=1.1, lifetimeVariation=0.3, speed=6, speedVariation=0.3, spreadAngle=180, gravity=3,
-                    drag=1.2, startColor=color, endColor=color[:7] + "00", startSize=delay_size, endSize=0.05,
+                    drag=1.2, startColor=color, endColor=color[:7] + "00", startSize=0.3, endSize=0.05,
                     particleShape="sphere", maxParticles=120)]))
     return {"name": "FireWork", "active": False, "children": bursts}
 
 
 def gate():
     """A saucer that comes down over the last post; walking into its beam ends the level."""
-    lights = [unlit("Light%d" % index, "sphere", [0.22, 0.22, 0.22], "#ffe860",
-                    [1.45 * math.sin(index * math.pi / 4), 2.95, 1.45 * math.cos(index * math.pi / 4)])
+    lights = [unlit("Light%d" % index, "sphere", [0.24, 0.24, 0.24], "#ffe860",
+                    [1.72 * math.sin(index * math.pi / 4), 3.1, 1.72 * math.cos(index * math.pi / 4)])
               for index in range(8)]
     return {"name": "Gate", "tag": "Gate", "layer": LAYER_PICKUP,
             "components": [box_collider([2.4, 3.2, 2.4], [0, 0.4, 0], trigger=True)],
@@ -142,23 +147,23 @@ def shield(number):
                              components=[look("cube", [0.95, 1.5, 0.1], color), box_collider([0.95, 1.5, 0.1])],
                              children=[unlit("Edge", "cube", [0.99, 0.08, 0.12], edge, [0, 0.75, 0]),
                                        unlit("Edge2", "cube", [0.99, 0.08, 0.12], edge, [0, -0.75, 0])]))
-    if number == 3:
-        children.append(unlit("Crown", "cylinder", [2.2, 0.06, 2.2], edge + "90", [0, 1.95, 0]))
     return {"name": "Shield_%d" % number, "components": [{"component": "DefController", "speed": 160}],
             "children": children}
 
 
 def boss_roller():
-    """A see-through ball the boss tumbles in with (the boss hangs 1 below its centre)."""
+    """A see-through ball the boss tumbles in with (the boss hangs 1 below its centre); studs
+    around it show the roll."""
+    studs = [part("Stud%d" % index, "sphere", [0.34, 0.34, 0.34], "#ffd040" if index % 2 else "#f0f0ff",
+                  [0, 1.42 * math.sin(index * math.pi / 5), 1.42 * math.cos(index * math.pi / 5)])
+             for index in range(10)]
     return {"name": "BossRoller", "active": False,
-            "children": [part("Ball", "sphere", [2.9, 2.9, 2.9], "#a8e0ff48"),
-                         part("Band", "cylinder", [2.94, 0.14, 2.94], "#f0f0ff", euler=[90, 0, 0]),
-                         part("Band2", "cylinder", [2.94, 0.14, 2.94], "#ffd040")]}
+            "children": [part("Ball", "sphere", [2.9, 2.9, 2.9], "#a8e0ff48")] + studs}
 
 
 def parachute(color, stripe):
     canopy = [part("Canopy", "sphere", [3.4, 1.3, 3.4], color, [0, 2.9, 0]),
-              part("Stripe", "cylinder", [3.0, 0.3, 3.0], stripe, [0, 2.55, 0])]
+              part("Vent", "sphere", [1.2, 0.5, 1.2], stripe, [0, 3.45, 0])]
     ends = [(1.3, 1.3), (-1.3, 1.3), (1.3, -1.3), (-1.3, -1.3)]
     strings = [rod("String%d" % index, [x, 2.45, z], [x * 0.2, 0.8, z * 0.15], 0.03, "#f0f0f0")
                for index, (x, z) in enumerate(ends)]
