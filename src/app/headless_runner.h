@@ -1,18 +1,31 @@
 // The game without window, audio or GPU: stepped at a fixed 1/60 s, ending with a JSON
-// summary of the run on stdout (the only thing a headless run prints there).
+// summary of the run on stdout (the only thing a headless run prints there). With
+// --autoplay a bot plays the levels.
 #pragma once
 
 #include <iosfwd>
+#include <optional>
+#include <string>
 
 #include "app/options.h"
 
 namespace tarvolo {
 
+class Engine;
+class PlayTally;
+
 inline constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
 
 /// Runs the game headless as `options` say and writes the summary to `out`
-/// ({"frames", "game_seconds", "wall_seconds", "seed", "scene", "data_dir"}). Returns the
+/// ({"frames", "game_seconds", "wall_seconds", "seed", "scene", "data_dir", "stopped", and what
+/// the play came to: "levels_cleared", "level", "score", "best_score", "coins", "deaths",
+/// "continues", "enemies_killed", "bosses_killed", "shots", "head_shots"}). Returns the
 /// process's exit code.
 int RunHeadless(const Options& options, std::ostream& out);
+
+/// Steps `engine` at the headless frame time, counting into `tally` after every frame, until
+/// `frames` frames have run, `levels` levels have ended (when given) or the level can go no
+/// further. Returns why it stopped.
+std::string StepUntilDone(Engine& engine, PlayTally& tally, long frames, std::optional<long> levels = std::nullopt);
 
 }  // namespace tarvolo

@@ -1,0 +1,175 @@
+#include "app/autoplay_bot.h"
+
+#include <cmath>
+
+#include "engine/animation/animator.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/headless_audio_device.h"
+#include "engine/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/shape.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+#include "level/game_controller.h"
+#include "level/level_probe.h"
+#include "level/player_controller.h"
+#include "profile/game_master.h"
+
+namespace tarvolo {
+
+namespace {
+
+// Longer than any fight: the ray only has to reach the enemy's post.
+constexpr float kRayReach = 100;
+constexpr float kRadiansToDegrees = 57.29578f;
+// Mixed into the run's seed so the bot's draws do not mirror the game's.
+constexpr std::uint64_t kBotSeedSalt = 0x5b07'a1d0'0000'0001ULL;
+
+float ElevationDegrees(Vector3 unit) { return std::asin(std::fmax(-1.0f, std::fmin(1.0f, unit.y))) * kRadiansToDegrees; }
+
+bool RayMeets(const WorldShape& shape, const MuzzleRay& ray) {
+  float distance = 0;
+  Vector3 normal;
+  return RayIntersect(shape, ray.origin, ray.direction, kRayReach, distance, normal);
+}
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(const Engine& engine, AutoplaySettings settings)
+    : engine_(engine), settings_(settings), random_(settings.seed ^ kBotSeedSalt) {}
+
+void AutoplayBot::Feed(long /*frame*/, Input& input) {
+  const LevelProbe probe(engine_);
+  if (!probe.present() || !probe.stopReason().empty()) return;
+  if (probe.gameState() == GameController::kGameNotRunning) {
+    inChance_ = false;
+    PressStart(input);
+    return;
+  }
+  if (ShotIsDue(probe)) Tap(input);
+}
+
+Button* AutoplayBot::StartButton(const Engine& engine, Vector2& screenPoint) {
+  const GameController* level = GameController::Of(engine);
+  const GameObject* panel = level ? level->PanelMain.Get() : nullptr;
+  if (!panel || !panel->activeInHierarchy() || level->IsPauseGame()) return nullptr;
+  for (Button* button : panel->GetComponentsInChildren<Button>()) {
+    const bool startsTheLevel = [&] {
+      for (const ClickBinding& binding : button->onClick) {
+        if (binding.method == "OnClickStart") return true;
+      }
+      return false;
+    }();
+    const auto* place = button->gameObject().GetComponent<RectTransform>();
+    if (!startsTheLevel || !place) continue;
+    screenPoint = place->screenRect().center();
+    return UiSystem::ButtonAt(engine, screenPoint) == button ? button : nullptr;
+  }
+  return nullptr;
+}
+
+void AutoplayBot::PressStart(Input& input) {
+  const double now = engine_.time().unscaledTime;
+  Vector2 point;
+  if (now - lastStartPress_ < kStartRetrySeconds || !StartButton(engine_, point)) return;
+  lastStartPress_ = now;
+  input.QueuePress(point);
+  input.QueueRelease(point);
+}
+
+bool AutoplayBot::ShotIsDue(const LevelProbe& probe) {
+  MuzzleRay ray;
+  const Collider* head = probe.EnemyHead();
+  if (!probe.TapWouldFire() || !head || !probe.PlayerMuzzleRay(ray)) {
+    inChance_ = false;
+    return false;
+  }
+  if (!inChance_) {
+    inChance_ = true;
+    deliberateMiss_ = random_.value() < settings_.missRate;
+    lastOffset_.reset();
+    tapAt_.reset();
+  }
+  const double now = engine_.time().unscaledTime;
+  if (tapAt_) {
+    if (now + 1e-6 < *tapAt_) return false;
+    tapAt_.reset();
+    return true;
+  }
+  const WorldShape shape = head->worldShape();
+  if (deliberateMiss_) {
+    const float off = Vector3::Angle(ray.direction, (shape.a - ray.origin).normalized());
+    return off >= kMissLeastDegrees && off <= kMissMostDegrees;
+  }
+  if (!AtClosestToHead(ray, shape.a) || !RayMeets(shape, ray)) return false;
+  if (settings_.reactionSeconds <= 0) return true;
+  tapAt_ = now + settings_.reactionSeconds;
+  return false;
+}
+
+bool AutoplayBot::AtClosestToHead(const MuzzleRay& ray, Vector3 headCentre) {
+  // The swing turns the gun up and down only, so the ray's elevation against the head's tells
+  // how far off it points and, frame to frame, where it will point next.
+  const float offset = ElevationDegrees(ray.direction) - ElevationDegrees((headCentre - ray.origin).normalized());
+  const std::optional<float> last = lastOffset_;
+  lastOffset_ = offset;
+  if (!last) return true;
+  const float next = offset + (offset - *last);
+  return std::fabs(offset) <= std::fabs(next);
+}
+
+void AutoplayBot::Tap(Input& input) const {
+  const Vector2 centre = engine_.screenSize() * 0.5f;
+  input.QueuePress(centre);
+  input.QueueRelease(centre);
+}
+
+// --- the tally ---------------------------------------------------------------------------
+
+void PlayTally::Observe(const Engine& engine) {
+  const int userLevel = GameMaster::UserLevel();
+  if (userLevel_ && userLevel > *userLevel_) counts_.levelsCleared += userLevel - *userLevel_;
+  userLevel_ = userLevel;
+  const int restores = GameMaster::NumberUseRestoreHp();
+  if (restores > restores_) counts_.continues += restores - restores_;
+  restores_ = restores;
+
+  if (GameController* level = GameController::Of(engine)) {
+    ObserveLevel(*level);
+    auto* audio = engine.GetSystem<AudioSystem>();
+    const HeadlessAudioDevice* recorder = audio ? audio->headless() : nullptr;
+    if (recorder && GameMaster::SettingSoundsOnOff() == 1 && !level->headShot.empty()) {
+      counts_.headShots = recorder->PlayCount(level->headShot);
+    }
+  }
+}
+
+void PlayTally::ObserveLevel(GameController& level) {
+  if (level_.Get() != &level) {
+    // A new scene: its level starts from scratch.
+    level_ = &level;
+    gameState_ = GameController::kGameNotRunning;
+    playerState_ = GameController::kPlayerInitial;
+    enemyIndex_ = 0;
+    playerDead_ = false;
+  }
+  if (level.playerState == GameController::kPlayerFired && playerState_ != GameController::kPlayerFired) {
+    ++counts_.shots;
+  }
+  // Each kill moves the level on to its next opponent: the ordinary enemies are 0 to
+  // numberEnemy - 1, the boss comes after them.
+  for (; enemyIndex_ < level.currEnemyIndex; ++enemyIndex_) {
+    ++(enemyIndex_ < level.numberEnemy ? counts_.enemiesKilled : counts_.bossesKilled);
+  }
+  if (level.gameState == GameController::kGameOver && gameState_ != GameController::kGameOver) ++counts_.levelsLost;
+  const PlayerController* player = level.scriptPlayer.Get();
+  const Animator* animator = player ? player->ani.Get() : nullptr;
+  const bool dead = animator && animator->GetInteger("State") == PlayerController::kAnimDead;
+  if (dead && !playerDead_) ++counts_.deaths;
+  playerDead_ = dead;
+  gameState_ = level.gameState;
+  playerState_ = level.playerState;
+}
+
+}  // namespace tarvolo

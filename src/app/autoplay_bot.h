@@ -1,0 +1,113 @@
+// The bot of `tarvolo --headless --autoplay`, and the tally of what happens while it plays.
+//
+// The bot plays single-player levels as a player with a steady hand would. On the home screen
+// it taps the start button where the UI shows it (the tap goes through the UI's hit test like
+// a finger's). In a level, while a tap would fire, it follows the muzzle's ray as the gun
+// swings and taps in the frame in which the ray passes closest to the centre of the current
+// enemy's head. It can be made slower (a reaction time between that moment and the tap) and
+// worse (a share of its shots fired on purpose while the gun points well above or below the
+// enemy, early or late in the swing). Its own draws come from a generator of its own, seeded
+// from the run's seed, so they never change what the game draws.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/input.h"
+#include "engine/object.h"
+#include "engine/random.h"
+
+namespace tarvolo {
+
+class Button;
+class Engine;
+class GameController;
+class LevelProbe;
+struct MuzzleRay;
+
+struct AutoplaySettings {
+  /// Game time (unscaled) from the moment the bot sees its shot to its tap.
+  float reactionSeconds = 0;
+  /// Share of shots, 0 to 1, fired on purpose to miss.
+  float missRate = 0;
+  std::uint64_t seed = 1;
+};
+
+class AutoplayBot : public InputSource {
+ public:
+  /// How far off the head's direction the gun must point for a deliberate miss: far enough
+  /// that no bullet of a volley drifts onto the enemy, near enough to look like a tap early
+  /// or late in the swing.
+  static constexpr float kMissLeastDegrees = 20;
+  static constexpr float kMissMostDegrees = 45;
+  /// The bot does not press the start button again sooner than this after pressing it.
+  static constexpr float kStartRetrySeconds = 0.5f;
+
+  AutoplayBot(const Engine& engine, AutoplaySettings settings);
+
+  void Feed(long frame, Input& input) override;
+
+  /// The start button the bot would press now: PanelMain's button bound to OnClickStart,
+  /// when the home panel shows and the UI's hit test at its centre finds it; else nullptr.
+  static Button* StartButton(const Engine& engine, Vector2& screenPoint);
+
+ private:
+  void PressStart(Input& input);
+  /// Follows the swing while a tap would fire; true when this frame is the one to tap.
+  bool ShotIsDue(const LevelProbe& probe);
+  /// Whether the ray points closer to the head's centre now than it will in the next frame.
+  bool AtClosestToHead(const MuzzleRay& ray, Vector3 headCentre);
+  void Tap(Input& input) const;
+
+  const Engine& engine_;
+  AutoplaySettings settings_;
+  Random random_;
+  double lastStartPress_ = -1e9;
+  /// The current chance to fire: a tap would fire since the last frame that it would not.
+  bool inChance_ = false;
+  bool deliberateMiss_ = false;
+  /// The ray's elevation minus the head's, in degrees, in the previous frame of the chance.
+  std::optional<float> lastOffset_;
+  /// When a shot has been seen and waits out the reaction time: the unscaled time to tap.
+  std::optional<double> tapAt_;
+};
+
+/// What a run has come to, counted from the game's own state and events.
+struct PlayCounts {
+  int levelsCleared = 0;
+  int levelsLost = 0;
+  int deaths = 0;
+  int continues = 0;
+  /// Ordinary enemies; bosses are counted apart.
+  int enemiesKilled = 0;
+  int bossesKilled = 0;
+  /// Volleys: one per tap that fired.
+  int shots = 0;
+  /// Hits on an enemy's head, as the game marks them with its head-shot sound; unknown while
+  /// the sound setting is off or the audio is not the headless recorder.
+  std::optional<int> headShots;
+
+  int levelsEnded() const { return levelsCleared + levelsLost; }
+};
+
+class PlayTally {
+ public:
+  /// Looks at the game after a frame and counts what changed since the last look.
+  void Observe(const Engine& engine);
+  const PlayCounts& counts() const { return counts_; }
+
+ private:
+  void ObserveLevel(GameController& level);
+
+  PlayCounts counts_;
+  Handle<GameController> level_;
+  std::optional<int> userLevel_;
+  int gameState_ = 0;
+  int playerState_ = 0;
+  int enemyIndex_ = 0;
+  bool playerDead_ = false;
+  int restores_ = 0;
+};
+
+}  // namespace tarvolo
