@@ -1,0 +1,42 @@
+// The settings file: written with the defaults when missing; the keys it has are read, and
+// a key of the wrong kind or a file that is no JSON object leaves the defaults.
+#include <gtest/gtest.h>
+
+#include "engine/text_resources.h"
+#include "services/settings.h"
+#include "support/scratch_dir.h"
+
+namespace tarvolo {
+namespace {
+
+TEST(Settings, AMissingFileIsWrittenWithTheDefaultsAndReadBackAsThem) {
+  testing::ScratchDir scratch;
+  const std::filesystem::path file = scratch / "config" / kSettingsFileName;
+  Settings first = LoadSettings(file);
+  EXPECT_EQ(first.leaderboardBestScore, "TVLB_best_score_01");
+  EXPECT_EQ(first.attributionDeveloperKey, "tvDevKey8Qz3Lm5Wn7Rp2X");
+  EXPECT_TRUE(first.remoteConfigUrl.empty());
+  ASSERT_TRUE(ReadTextFile(file));
+  EXPECT_NE(ReadTextFile(file)->find("\"remote_config_url\""), std::string::npos);
+  EXPECT_EQ(LoadSettings(file).playerName, first.playerName);
+}
+
+TEST(Settings, TheFileOverridesWhatItHasAndAKeyOfTheWrongKindKeepsItsDefault) {
+  testing::ScratchDir scratch;
+  const std::filesystem::path file = scratch / kSettingsFileName;
+  testing::WriteFile(file, R"({"remote_config_url": "https://example.org/tuning.json", "player_name": "Ana",
+                               "advert_video_ready": "no", "leaderboard_top_duel": "TVLB_other_duel_04"})");
+  Settings settings = LoadSettings(file);
+  EXPECT_EQ(settings.remoteConfigUrl, "https://example.org/tuning.json");
+  EXPECT_EQ(settings.playerName, "Ana");
+  EXPECT_TRUE(settings.advertVideoReady);
+  EXPECT_EQ(settings.leaderboardTopDuel, "TVLB_other_duel_04");
+  EXPECT_EQ(settings.leaderboardTopLevel, Settings().leaderboardTopLevel);
+
+  testing::WriteFile(file, "[\"not\", \"settings\"]");
+  EXPECT_EQ(LoadSettings(file).playerName, Settings().playerName);
+  EXPECT_EQ(*ReadTextFile(file), "[\"not\", \"settings\"]");  // a broken file is left for its owner to mend
+}
+
+}  // namespace
+}  // namespace tarvolo
