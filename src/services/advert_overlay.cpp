@@ -15,10 +15,8 @@ namespace tarvolo {
 
 namespace {
 
-constexpr Color kBackdropColor{0.02f, 0.02f, 0.04f, 0.94f};
-constexpr Color kScreenColor{0.10f, 0.13f, 0.22f, 1};
+constexpr float kBackdropAlpha = 0.94f;
 constexpr Color kRingBackColor{1, 1, 1, 0.15f};
-constexpr Color kRingColor{1.0f, 0.62f, 0.11f, 1};
 constexpr Vector2 kScreenSize{640, 900};
 constexpr Vector2 kRingSize{300, 300};
 
@@ -50,18 +48,14 @@ AdvertOverlay* AdvertOverlay::Open(Engine& engine, float videoSeconds, RewardedA
 void AdvertOverlay::Build() {
   Engine& engine = this->engine();
   Transform& root = transform();
-  GameObject* backdrop = AddElement(engine, "Backdrop", root, Placement::Stretch());
-  AddImage(*backdrop, kBackdropColor);  // takes the taps meant for the game below
-  GameObject* screen = AddElement(engine, "Video", root, Placement::Centered(kScreenSize));
-  AddImage(*screen, kScreenColor, "UI/Card")->raycastTarget = false;
-  Transform& video = screen->transform();
+  Transform& video = AddBackdropAndCard(engine, root, kBackdropAlpha, kScreenSize)->transform();
   AddLabel(engine, "txtTitle", video, Placement::Centered({600, 80}, {0, 360}), GameMaster::TranslateLanguage("AD_TITLE"),
            44)
       ->bold = true;
   GameObject* ringBack = AddElement(engine, "RingBack", video, Placement::Centered(kRingSize, {0, 40}));
   AddImage(*ringBack, kRingBackColor, "UI/Circle")->raycastTarget = false;
   GameObject* ringFill = AddElement(engine, "Ring", video, Placement::Centered(kRingSize, {0, 40}));
-  Image* ring = AddImage(*ringFill, kRingColor, "UI/Circle");
+  Image* ring = AddImage(*ringFill, kOverlayAccentColor, "UI/Circle");
   ring->raycastTarget = false;
   ring->type = ImageType::Filled;
   ring->fillMethod = FillMethod::Radial360;

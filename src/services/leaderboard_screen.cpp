@@ -10,9 +10,8 @@ namespace tarvolo {
 
 namespace {
 
-constexpr Color kBackdropColor{0.02f, 0.02f, 0.04f, 0.8f};
-constexpr Color kCardColor{0.10f, 0.13f, 0.22f, 1};
-constexpr Color kLocalRowColor{1.0f, 0.62f, 0.11f, 0.35f};
+constexpr float kBackdropAlpha = 0.8f;
+constexpr float kLocalRowAlpha = 0.35f;
 constexpr Color kScoreColor{1.0f, 0.85f, 0.35f, 1};
 constexpr Vector2 kCardSize{660, 1040};
 constexpr float kTitleY = 450;
@@ -36,10 +35,7 @@ LeaderboardScreen* LeaderboardScreen::Open(Engine& engine, std::string title, co
 
 void LeaderboardScreen::Build(std::string title, const std::vector<BoardScore>& scores, std::string_view localPlayer) {
   Engine& engine = this->engine();
-  GameObject* backdrop = AddElement(engine, "Backdrop", transform(), Placement::Stretch());
-  AddImage(*backdrop, kBackdropColor);  // takes the taps meant for the game below
-  GameObject* card = AddElement(engine, "Board", transform(), Placement::Centered(kCardSize));
-  AddImage(*card, kCardColor, "UI/Card")->raycastTarget = false;
+  GameObject* card = AddBackdropAndCard(engine, transform(), kBackdropAlpha, kCardSize);
   AddLabel(engine, "txtTitle", card->transform(), Placement::Centered({600, 80}, {0, kTitleY}), std::move(title), 44)
       ->bold = true;
   if (scores.empty()) {
@@ -58,7 +54,11 @@ void LeaderboardScreen::AddRow(Transform& card, int rank, const BoardScore& entr
   Engine& engine = this->engine();
   const float y = kFirstRowY - static_cast<float>(rank - 1) * kRowStep;
   GameObject* row = AddElement(engine, "Row" + std::to_string(rank), card, Placement::Centered(kRowSize, {0, y}));
-  if (isLocalPlayer) AddImage(*row, kLocalRowColor, "UI/RowHighlight")->raycastTarget = false;
+  if (isLocalPlayer) {
+    Color highlight = kOverlayAccentColor;
+    highlight.a = kLocalRowAlpha;
+    AddImage(*row, highlight, "UI/RowHighlight")->raycastTarget = false;
+  }
   Transform& cells = row->transform();
   AddLabel(engine, "txtRank", cells, {{0, 0}, {0, 1}, {80, 0}, {10, 0}, {0, 0.5f}}, std::to_string(rank), 30)
       ->alignment = TextAlignment::MiddleLeft;

@@ -15,6 +15,8 @@ constexpr float kMatchWidthOrHeight = 0.5f;
 constexpr Vector2 kCloseButtonSize{84, 84};
 constexpr Vector2 kCloseButtonInset{-24, -24};
 constexpr Color kCloseButtonColor{0.16f, 0.17f, 0.22f, 0.9f};
+constexpr Color kBackdropColor{0.02f, 0.02f, 0.04f, 1};
+constexpr Color kCardColor{0.10f, 0.13f, 0.22f, 1};
 
 }  // namespace
 
@@ -24,6 +26,15 @@ GameObject* CreateOverlayCanvas(Engine& engine, std::string name) {
   root->AddComponent<CanvasScaler>()->matchWidthOrHeight = kMatchWidthOrHeight;
   root->AddComponent<RectTransform>();
   return root;
+}
+
+GameObject* AddBackdropAndCard(Engine& engine, Transform& root, float backdropAlpha, Vector2 cardSize) {
+  Color backdropColor = kBackdropColor;
+  backdropColor.a = backdropAlpha;
+  AddImage(*AddElement(engine, "Backdrop", root, Placement::Stretch()), backdropColor);
+  GameObject* card = AddElement(engine, "Card", root, Placement::Centered(cardSize));
+  AddImage(*card, kCardColor, "UI/Card")->raycastTarget = false;
+  return card;
 }
 
 GameObject* AddElement(Engine& engine, std::string name, Transform& parent, const Placement& placement) {

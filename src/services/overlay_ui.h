@@ -37,8 +37,14 @@ struct Placement {
   static Placement TopRight(Vector2 size, Vector2 offset) { return {{1, 1}, {1, 1}, size, offset, {1, 1}}; }
 };
 
+/// The game's accent (the advert's countdown ring, the local player's row).
+inline constexpr Color kOverlayAccentColor{1.0f, 0.62f, 0.11f, 1};
+
 /// A root object with an overlay canvas; destroy it to close the screen.
 GameObject* CreateOverlayCanvas(Engine& engine, std::string name);
+/// Under `root`: a dark backdrop over the whole screen, which takes the taps meant for the
+/// game below, and a card of `cardSize` in its middle. Returns the card.
+GameObject* AddBackdropAndCard(Engine& engine, Transform& root, float backdropAlpha, Vector2 cardSize);
 /// An element with a placement under `parent`.
 GameObject* AddElement(Engine& engine, std::string name, Transform& parent, const Placement& placement);
 /// A plain (empty sprite) or rounded image on `element`.

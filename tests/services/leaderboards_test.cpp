@@ -83,10 +83,10 @@ TEST_F(LeaderboardsTest, TheScreenListsTheBestScoreBoardAndCloses) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), shown), texts.end()) << shown;
   }
   // The local player's row stands out.
-  EXPECT_EQ(engine.Find("LeaderboardScreen/Board/Row1")->GetComponent<Image>(), nullptr);
-  EXPECT_NE(engine.Find("LeaderboardScreen/Board/Row2")->GetComponent<Image>(), nullptr);
+  EXPECT_EQ(engine.Find("LeaderboardScreen/Card/Row1")->GetComponent<Image>(), nullptr);
+  EXPECT_NE(engine.Find("LeaderboardScreen/Card/Row2")->GetComponent<Image>(), nullptr);
 
-  GameObject* close = engine.Find("LeaderboardScreen/Board/btnClose");
+  GameObject* close = engine.Find("LeaderboardScreen/Card/btnClose");
   ASSERT_NE(close, nullptr);
   close->GetComponent<Button>()->Click();
   engine.Step(kFrame);
