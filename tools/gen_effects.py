@@ -126,8 +126,8 @@ def gate():
 
 def coin():
     return {"name": "Coin", "tag": "Coin", "layer": LAYER_PICKUP,
-            "components": [sphere_collider(0.45, trigger=True), rigidbody(), {"component": "BonusCoinInfo", "bonusValue": 1},
-                           {"component": "CoinRotate"}],
+            "components": [sphere_collider(0.45, trigger=True), rigidbody(),
+                           {"component": "BonusCoinInfo", "bonusValue": 1}, {"component": "CoinRotate"}],
             "children": [node("Ground", layer=LAYER_DEBRIS, components=[sphere_collider(0.22)]),
                          part("Face", "cylinder", [0.55, 0.08, 0.55], "#f2c230", [0, 0, 0], [90, 0, 0]),
                          part("Mark", "cube", [0.16, 0.22, 0.1], "#c8961e", [0, 0, 0])]}

@@ -99,7 +99,8 @@ def shape_of(family, body, accent, dark):
         parts = [bar("Receiver", [0.09, 0.12, 0.5], body, -0.12, 0.01), tube("Barrel", 0.05, 0.3, dark, 0.36),
                  bar("Handguard", [0.1, 0.09, 0.22], accent, 0.18, -0.005),
                  part("Magazine", "cube", [0.06, 0.2, 0.08], dark, [0, -0.15, 0.1], [18, 0, 0]), grip(dark),
-                 bar("Stock", [0.07, 0.12, 0.26], body, -0.38, -0.02), bar("Sight", [0.03, 0.05, 0.06], dark, 0.0, 0.09)]
+                 bar("Stock", [0.07, 0.12, 0.26], body, -0.38, -0.02),
+                 bar("Sight", [0.03, 0.05, 0.06], dark, 0.0, 0.09)]
         return parts, 0.66
     if family == "sniper":
         parts = [bar("Receiver", [0.09, 0.11, 0.5], body, -0.1, 0.0), tube("Barrel", 0.045, 0.5, dark, 0.38),
@@ -136,7 +137,8 @@ def muzzle_point(distance, size=1.0, color=FLASH):
     """FirePos at the barrel's end, with the muzzle flash (a cone pointing forward) under it."""
     flash = node("Muzzle", [0, 0, 0.1 * size], [90, 0, 0], active=False,
                  components=[look("cone", [0.18 * size, 0.26 * size, 0.18 * size], color, lit=False)],
-                 children=[part("Glow", "sphere", [0.16 * size, 0.16 * size, 0.16 * size], "#fff4c0", [0, -0.08 * size, 0])])
+                 children=[node("Glow", [0, -0.08 * size, 0],
+                                components=[look("sphere", [0.16 * size] * 3, "#fff4c0", lit=False)])])
     return node("FirePos", [0, BARREL_HEIGHT, distance], children=[flash])
 
 

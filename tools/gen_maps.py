@@ -101,7 +101,8 @@ class Footprint:
         (cs, cl), (us, ul) = self.center, self.axis
         vs, vl = -ul, us
         return [(cs + a * us * self.half_length + b * vs * self.half_width,
-                 cl + a * ul * self.half_length + b * vl * self.half_width) for a, b in ((1, 1), (1, -1), (-1, -1), (-1, 1))]
+                 cl + a * ul * self.half_length + b * vl * self.half_width)
+                for a, b in ((1, 1), (1, -1), (-1, -1), (-1, 1))]
 
     def overlaps(self, other, margin):
         for shape in (self, other):
@@ -451,10 +452,10 @@ class MapBuilder:
         height = 0.0
         for level in range(stack):
             spin = rng.uniform(-20, 20)
+            color = shade(self.colors["crate"], 1 - 0.08 * level)
             crates.append(node("Crate%d" % level, position=[rng.uniform(-0.15, 0.15), height, rng.uniform(-0.15, 0.15)],
                                euler=[0, spin, 0], layer=LAYER_WALL,
-                               components=[look("cube", [size, size, size], shade(self.colors["crate"], 1 - 0.08 * level),
-                                                [0, size / 2, 0]),
+                               components=[look("cube", [size, size, size], color, [0, size / 2, 0]),
                                            box_collider([size, size, size], [0, size / 2, 0])]))
             height += size
             size *= 0.85

@@ -218,8 +218,8 @@ class Maps : public Content {
   /// The top of the ground right under a point, or NaN when there is none within reach.
   float GroundUnder(Vector3 point, GameObject** block = nullptr) {
     RaycastHit hit;
-    if (!PhysicsWorld::Of(engine).Raycast(point + Vector3(0, 0.5f, 0), Vector3::down(), 1.5f, LayerMask({layers::kWall}),
-                                          hit, TriggerQuery::Ignore)) {
+    if (!PhysicsWorld::Of(engine).Raycast(point + Vector3(0, 0.5f, 0), Vector3::down(), 1.5f,
+                                          LayerMask({layers::kWall}), hit, TriggerQuery::Ignore)) {
       return std::nanf("");
     }
     if (block) *block = &hit.collider->gameObject();
