@@ -7,11 +7,16 @@
 #include "engine/audio/headless_audio_device.h"
 #include "engine/engine.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/shape.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "level/enemy_controller.h"
+#include "level/def_controller.h"
 #include "level/game_controller.h"
+#include "level/gun_controller.h"
+#include "level/layers.h"
 #include "level/level_probe.h"
 #include "level/player_controller.h"
 #include "profile/game_master.h"
@@ -22,16 +27,31 @@ namespace {
 
 // Longer than any fight: the ray only has to reach the enemy's post.
 constexpr float kRayReach = 100;
-constexpr float kRadiansToDegrees = 57.29578f;
+// The shield check follows a bullet in steps this long, each reaching back this far (a ray
+// that starts inside a panel would not meet it), turned this much either way.
+constexpr float kShieldCheckStepSeconds = 1.0f / 240;
+constexpr float kShieldStepOverlap = 0.15f;
+constexpr float kShieldSlackDegrees = 4;
+// About the widest bullet's radius: a ray that passes closer to a panel than this, a bullet does not.
+constexpr float kBulletAllowance = 0.15f;
 // Mixed into the run's seed so the bot's draws do not mirror the game's.
 constexpr std::uint64_t kBotSeedSalt = 0x5b07'a1d0'0000'0001ULL;
 
-float ElevationDegrees(Vector3 unit) { return std::asin(std::fmax(-1.0f, std::fmin(1.0f, unit.y))) * kRadiansToDegrees; }
+float ElevationDegrees(Vector3 unit) { return std::asin(Mathf::Clamp(unit.y, -1.0f, 1.0f)) * Mathf::Rad2Deg; }
 
 bool RayMeets(const WorldShape& shape, const MuzzleRay& ray) {
   float distance = 0;
   Vector3 normal;
   return RayIntersect(shape, ray.origin, ray.direction, kRayReach, distance, normal);
+}
+
+WorldShape GrownByABullet(WorldShape shape) {
+  if (shape.kind == WorldShape::Kind::Box) {
+    shape.halfExtents = shape.halfExtents + Vector3::one() * kBulletAllowance;
+  } else {
+    shape.radius += kBulletAllowance;
+  }
+  return shape;
 }
 
 }  // namespace
@@ -53,7 +73,7 @@ void AutoplayBot::Feed(long /*frame*/, Input& input) {
 Button* AutoplayBot::StartButton(const Engine& engine, Vector2& screenPoint) {
   const GameController* level = GameController::Of(engine);
   const GameObject* panel = level ? level->PanelMain.Get() : nullptr;
-  if (!panel || !panel->activeInHierarchy() || level->IsPauseGame()) return nullptr;
+  if (!panel || !panel->activeInHierarchy()) return nullptr;
   for (Button* button : panel->GetComponentsInChildren<Button>()) {
     const bool startsTheLevel = [&] {
       for (const ClickBinding& binding : button->onClick) {
@@ -89,6 +109,7 @@ bool AutoplayBot::ShotIsDue(const LevelProbe& probe) {
     inChance_ = true;
     deliberateMiss_ = random_.value() < settings_.missRate;
     lastOffset_.reset();
+    waitingForClearWay_ = false;
     tapAt_.reset();
   }
   const double now = engine_.time().unscaledTime;
@@ -97,15 +118,82 @@ bool AutoplayBot::ShotIsDue(const LevelProbe& probe) {
     tapAt_.reset();
     return true;
   }
-  const WorldShape shape = head->worldShape();
   if (deliberateMiss_) {
-    const float off = Vector3::Angle(ray.direction, (shape.a - ray.origin).normalized());
+    const float off = Vector3::Angle(ray.direction, (head->worldShape().a - ray.origin).normalized());
     return off >= kMissLeastDegrees && off <= kMissMostDegrees;
   }
-  if (!AtClosestToHead(ray, shape.a) || !RayMeets(shape, ray)) return false;
+  if (!ShotSeen(ray, *head)) return false;
   if (settings_.reactionSeconds <= 0) return true;
   tapAt_ = now + settings_.reactionSeconds;
   return false;
+}
+
+bool AutoplayBot::ShotSeen(const MuzzleRay& ray, const Collider& head) {
+  const WorldShape shape = head.worldShape();
+  const bool closest = AtClosestToHead(ray, shape.a);
+  if (!RayMeets(shape, ray)) {
+    waitingForClearWay_ = false;
+    return false;
+  }
+  // Past the best moment of this pass the head is still a good shot, once nothing (a boss's
+  // spinning shield) stands in the way.
+  if (closest) waitingForClearWay_ = true;
+  return waitingForClearWay_ && WayIsClear(ray, head);
+}
+
+bool AutoplayBot::WayIsClear(const MuzzleRay& ray, const Collider& head) const {
+  const PhysicsWorld* world = engine_.GetSystem<PhysicsWorld>();
+  const EnemyController* enemy = head.gameObject().GetComponentInParent<EnemyController>();
+  if (!world || !enemy) return true;
+  std::uint32_t bulletMeets = 0;
+  for (int layer = 0; layer < 32; ++layer) {
+    if (!world->GetIgnoreLayerCollision(layers::kPlayerBullet, layer)) bulletMeets |= layers::Bit(layer);
+  }
+  const GameObject* shield = enemy->Shield.Get();
+  for (const RaycastHit& hit : world->RaycastAll(ray.origin, ray.direction, kRayReach, bulletMeets)) {
+    if (hit.collider == &head) return ShieldLetsThrough(ray, hit.distance, *enemy);
+    const GameObject& met = hit.collider->gameObject();
+    // The enemy's own body in front of its head takes the bullet too; the shield is judged
+    // where it will have turned to when the bullet gets there.
+    const bool ownBody = met.GetComponentInParent<EnemyController>() == enemy;
+    const bool ofShield = shield && met.transform().IsChildOf(shield->transform());
+    if (!ownBody && !ofShield) return false;
+  }
+  return false;
+}
+
+bool AutoplayBot::ShieldLetsThrough(const MuzzleRay& ray, float headDistance, const EnemyController& enemy) const {
+  const GameObject* shield = enemy.Shield.Get();
+  const GameController* level = GameController::Of(engine_);
+  const PlayerController* player = level ? level->scriptPlayer.Get() : nullptr;
+  const GunController* gun = player ? player->scriptGunController.Get() : nullptr;
+  if (!shield || !shield->activeInHierarchy() || !gun || gun->speed <= 0) return true;
+  const auto* spin = shield->GetComponent<DefController>();
+  const float degreesPerSecond = spin ? spin->speed : 0;
+  const Vector3 pivot = shield->transform().position();
+  const Vector3 axis = shield->transform().up();
+  const std::vector<Collider*> panels = shield->GetComponentsInChildren<Collider>();
+  const float stepLength = gun->speed * kShieldCheckStepSeconds;
+  // Follows the bullet in short steps. Turning its path back by the shield's turn so far is
+  // the same as turning the shield on; a few degrees either way allow for where in the frame
+  // the shield turns.
+  for (float flown = 0; flown < headDistance; flown += stepLength) {
+    const float turned = degreesPerSecond * flown / gun->speed;
+    for (const float slack : {-kShieldSlackDegrees, 0.0f, kShieldSlackDegrees}) {
+      const Quaternion back = Quaternion::AngleAxis(-(turned + slack), axis);
+      const Vector3 from = pivot + back * (ray.origin + ray.direction * (flown - kShieldStepOverlap) - pivot);
+      const Vector3 along = back * ray.direction;
+      for (const Collider* panel : panels) {
+        float distance = 0;
+        Vector3 normal;
+        if (RayIntersect(GrownByABullet(panel->worldShape()), from, along, stepLength + kShieldStepOverlap, distance,
+                         normal)) {
+          return false;
+        }
+      }
+    }
+  }
+  return true;
 }
 
 bool AutoplayBot::AtClosestToHead(const MuzzleRay& ray, Vector3 headCentre) {

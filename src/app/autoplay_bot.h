@@ -21,7 +21,9 @@
 namespace tarvolo {
 
 class Button;
+class Collider;
 class Engine;
+class EnemyController;
 class GameController;
 class LevelProbe;
 struct MuzzleRay;
@@ -56,8 +58,17 @@ class AutoplayBot : public InputSource {
   void PressStart(Input& input);
   /// Follows the swing while a tap would fire; true when this frame is the one to tap.
   bool ShotIsDue(const LevelProbe& probe);
+  /// Whether this frame is the one the bot would choose to fire at the head in: the ray meets
+  /// the head, at or past its closest to the centre in this pass, with nothing in the way.
+  bool ShotSeen(const MuzzleRay& ray, const Collider& head);
   /// Whether the ray points closer to the head's centre now than it will in the next frame.
   bool AtClosestToHead(const MuzzleRay& ray, Vector3 headCentre);
+  /// Whether the first thing a bullet along the ray would meet is the enemy (its head, or
+  /// its body in front of it).
+  bool WayIsClear(const MuzzleRay& ray, const Collider& head) const;
+  /// Whether a bullet along the ray gets past the enemy's spinning shield, if it has one, to
+  /// the head this far away.
+  bool ShieldLetsThrough(const MuzzleRay& ray, float headDistance, const EnemyController& enemy) const;
   void Tap(Input& input) const;
 
   const Engine& engine_;
@@ -69,6 +80,8 @@ class AutoplayBot : public InputSource {
   bool deliberateMiss_ = false;
   /// The ray's elevation minus the head's, in degrees, in the previous frame of the chance.
   std::optional<float> lastOffset_;
+  /// The ray has passed its closest to the head in this pass and stays on it.
+  bool waitingForClearWay_ = false;
   /// When a shot has been seen and waits out the reaction time: the unscaled time to tap.
   std::optional<double> tapAt_;
 };

@@ -57,7 +57,9 @@ std::string StepUntilDone(Engine& engine, PlayTally& tally, long frames, std::op
     engine.Step(kHeadlessFrameSeconds);
     tally.Observe(engine);
     if (std::string reason = probe.stopReason(); !reason.empty()) return reason;
-    if (levels && tally.counts().levelsEnded() >= *levels) return std::to_string(*levels) + " levels have ended";
+    if (levels && tally.counts().levelsEnded() >= *levels) {
+      return std::to_string(*levels) + (*levels == 1 ? " level has ended" : " levels have ended");
+    }
   }
   return "the frame limit was reached";
 }
