@@ -293,7 +293,7 @@ def player_family(members):
         "children": [
             model,
             node("AimFan", [HAND_OFFSET, 0.04, 0], [0, -90, 0], active=False,
-                 components=[look("fan", [9, 1, 9], "$fan", lit=False)]),
+                 components=[look("fan", [12, 1, 12], "$fan", lit=False)]),
         ],
     }
     return {"digits": 3, "members": members, "template": template}

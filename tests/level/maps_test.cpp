@@ -432,6 +432,9 @@ TEST_F(Content, EnemiesAndBossesHaveHealthHitZonesAndAGunThatTheCorrectionTurns)
       ASSERT_NE(gun, nullptr);
       GameObject& muzzle = Referenced(gun->firePos, "firePos");
       EXPECT_NEAR(holder.transform().position().x, kGunHandOffset, 1e-3f);
+      const Vector3 barrel = muzzle.transform().position() - holder.transform().position();
+      EXPECT_GT(barrel.z, 0.2f) << "the muzzle is ahead of the hand";
+      EXPECT_NEAR(barrel.x, 0, 1e-3f);
       const Vector3 straight = muzzle.transform().forward();
       EXPECT_LT(Vector3::Angle(straight, Vector3::forward()), 0.5f);
       holder.transform().SetLocalEulerAngles(Vector3(0, 0, -10));
