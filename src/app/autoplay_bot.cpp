@@ -12,8 +12,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
-#include "level/enemy_controller.h"
 #include "level/def_controller.h"
+#include "level/enemy_controller.h"
 #include "level/game_controller.h"
 #include "level/gun_controller.h"
 #include "level/layers.h"
@@ -225,12 +225,20 @@ void PlayTally::Observe(const Engine& engine) {
 
   if (GameController* level = GameController::Of(engine)) {
     ObserveLevel(*level);
-    auto* audio = engine.GetSystem<AudioSystem>();
-    const HeadlessAudioDevice* recorder = audio ? audio->headless() : nullptr;
-    if (recorder && GameMaster::SettingSoundsOnOff() == 1 && !level->headShot.empty()) {
-      counts_.headShots = recorder->PlayCount(level->headShot);
-    }
+    ListenForHeadShots(engine, *level);
   }
+}
+
+void PlayTally::ListenForHeadShots(const Engine& engine, const GameController& level) {
+  auto* audio = engine.GetSystem<AudioSystem>();
+  const HeadlessAudioDevice* recorder = audio ? audio->headless() : nullptr;
+  if (!recorder || GameMaster::SettingSoundsOnOff() != 1 || level.headShot.empty()) return;
+  // Only the sounds started since the last look: the record grows all run long.
+  const std::vector<PlayedSound>& played = recorder->played();
+  if (soundsHeard_ > played.size()) soundsHeard_ = 0;
+  int heard = counts_.headShots.value_or(0);
+  for (; soundsHeard_ < played.size(); ++soundsHeard_) heard += played[soundsHeard_].clip == level.headShot ? 1 : 0;
+  counts_.headShots = heard;
 }
 
 void PlayTally::ObserveLevel(GameController& level) {

@@ -10,6 +10,7 @@
 // from the run's seed, so they never change what the game draws.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -112,6 +113,7 @@ class PlayTally {
 
  private:
   void ObserveLevel(GameController& level);
+  void ListenForHeadShots(const Engine& engine, const GameController& level);
 
   PlayCounts counts_;
   Handle<GameController> level_;
@@ -121,6 +123,7 @@ class PlayTally {
   int enemyIndex_ = 0;
   bool playerDead_ = false;
   int restores_ = 0;
+  std::size_t soundsHeard_ = 0;
 };
 
 }  // namespace tarvolo
