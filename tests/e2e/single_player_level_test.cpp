@@ -22,7 +22,8 @@ TEST_P(BotPlaysALevel, KillsEveryOrdinaryEnemyWithoutDying) {
   PlayedLevel game(GetParam().level, GetParam().seed);
   const std::string stopped = game.Play();
 
-  EXPECT_EQ(game.probe().level(), GetParam().level);
+  // Once the boss and the gate are there, the level may be cleared: the profile is then at the next one.
+  EXPECT_EQ(game.probe().level(), GetParam().level + game.counts().levelsCleared);
   EXPECT_EQ(game.counts().enemiesKilled, EnemyCountForLevel(GetParam().level)) << "stopped: " << stopped;
   EXPECT_EQ(game.counts().deaths, 0);
   EXPECT_NE(stopped, "the frame limit was reached");
@@ -32,8 +33,10 @@ TEST_P(BotPlaysALevel, KillsEveryOrdinaryEnemyWithoutDying) {
   const Time& time = game.engine().time();
   RecordProperty("frames", std::to_string(time.frameCount));
   RecordProperty("wall_seconds", std::to_string(game.wallSeconds()));
-  std::printf("level %d: %ld frames, %.1f s of game time, %.2f s of wall time, %d shots; stopped: %s\n",
-              GetParam().level, time.frameCount, time.time, game.wallSeconds(), game.counts().shots, stopped.c_str());
+  std::printf("level %d: %ld frames, %.1f s of game time, %.2f s of wall time, %d shots, %d bosses killed, %d cleared; "
+              "stopped: %s\n",
+              GetParam().level, time.frameCount, time.time, game.wallSeconds(), game.counts().shots,
+              game.counts().bossesKilled, game.counts().levelsCleared, stopped.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(RealLevels, BotPlaysALevel, ::testing::Values(LevelCase{1, 11}, LevelCase{30, 30}),
