@@ -19,7 +19,9 @@
 #include "level/layers.h"
 #include "level/level_tables.h"
 #include "level/player_controller.h"
+#include "level/scoring_tables.h"
 #include "level/smooth_camera_follow.h"
+#include "level/ui_toggles.h"
 #include "profile/engine_bound.h"
 #include "profile/game_master.h"
 #include "profile/signed_prefs.h"
@@ -39,14 +41,6 @@ constexpr float kBossSlowMotionSeconds = 0.25f;  // of scaled time: 2.5 s of rea
 constexpr float kRollerLift = 0.9f;
 constexpr float kEnemyRollerLifetime = 3;
 
-void SetShown(const Handle<GameObject>& object, bool shown) {
-  if (GameObject* target = object.Get()) target->SetActive(shown);
-}
-
-void SetText(const Handle<Text>& text, std::string value) {
-  if (Text* target = text.Get()) target->text = std::move(value);
-}
-
 }  // namespace
 
 const MethodTable& GameController::Methods() {
@@ -62,6 +56,40 @@ const MethodTable& GameController::Methods() {
                                        .Add("PreviewTmpChar", &GameController::PreviewTmpChar)
                                        .Add("PlayerChangeToInShop", &GameController::PlayerChangeToInShop)
                                        .Add("PlayerChangeToInGame", &GameController::PlayerChangeToInGame)
+                                       // scoring, coins and requirements
+                                       .Add("ShowCoinMoveAnimtion", &GameController::ShowCoinMoveAnimtion)
+                                       .Add("HideHeadShotEff", &GameController::HideHeadShotEff)
+                                       .Add("HideX2Effect", &GameController::HideX2Effect)
+                                       .Add("HideX3Effect", &GameController::HideX3Effect)
+                                       .Add("HideTxtIncreaseScoreEff", &GameController::HideTxtIncreaseScoreEff)
+                                       .Add("HideTxtIncreaseCoinEff", &GameController::HideTxtIncreaseCoinEff)
+                                       .Add("HideSplashEff", &GameController::HideSplashEff)
+                                       .Add("HideIntroHeadshot", &GameController::HideIntroHeadshot)
+                                       .Add("HideIntroTimeLimit", &GameController::HideIntroTimeLimit)
+                                       .Add("ShowInCreaseHeadShotCounter", &GameController::ShowInCreaseHeadShotCounter)
+                                       .Add("HideRequireHeadshotInfo", &GameController::HideRequireHeadshotInfo)
+                                       .Add("ShowLostHeadshotEff", &GameController::ShowLostHeadshotEff)
+                                       .Add("ShowGameOverAfterLostHeadShot",
+                                            &GameController::ShowGameOverAfterLostHeadShot)
+                                       .Add("ShowGameOverAfferTimeout", &GameController::ShowGameOverAfferTimeout)
+                                       // bosses and the wanted list
+                                       .Add("StartGoToAttackPoint", &GameController::StartGoToAttackPoint)
+                                       .Add("ResetFocusToPlayer", &GameController::ResetFocusToPlayer)
+                                       .Add("BossGotoAttactType1", &GameController::BossGotoAttactType1)
+                                       .Add("BossGotoAttactType2", &GameController::BossGotoAttactType2)
+                                       .Add("BossGotoAttactType3", &GameController::BossGotoAttactType3)
+                                       .Add("BossGotoAttactType4", &GameController::BossGotoAttactType4)
+                                       .Add("BossGotoAttactType5", &GameController::BossGotoAttactType5)
+                                       .Add("ShowBossHpBar", &GameController::ShowBossHpBar)
+                                       .Add("DisableAniBossHp", &GameController::DisableAniBossHp)
+                                       .Add("HideBossAlert", &GameController::HideBossAlert)
+                                       .Add("ShowBlackList", &GameController::ShowBlackList)
+                                       .Add("FillBlackList", &GameController::FillBlackList)
+                                       .Add("ShowBossReward", &GameController::ShowBossReward)
+                                       .Add("OnClickClaimReward", &GameController::OnClickClaimReward)
+                                       .Add("OnClickCloseBlackList", &GameController::OnClickCloseBlackList)
+                                       // sounds
+                                       .Add("PlaySoundBossAppear", &GameController::PlaySoundBossAppear)
                                        .Add("PlaySoundBossAppearEnd", &GameController::PlaySoundBossAppearEnd)
                                        .Add("PlaySoundVictoryLevel", &GameController::PlaySoundVictoryLevel)
                                        .Add("PlaySoundClick", &GameController::PlaySoundClick)
@@ -88,8 +116,11 @@ void GameController::OnDestroy() { instances.Remove(*this); }
 void GameController::Start() {
   engine().time().targetFrameRate = 60;
   gameState = kGameNotRunning;
+  BuildLevelUi();
   FitCameraToScreen();
+  haveShowContinue = false;
   ShowStartingTexts();
+  headShotNumber = 0;
   const int level = GameMaster::UserLevel();
   BuildMapForLevel(level);
   LoadPlayerCharacter(GameMaster::CurrCharacterId());
@@ -247,6 +278,7 @@ void GameController::StartGame() {
     spdlog::info("the next-wanted panel is not built yet: the level starts without it");
   }
   gameState = kGameRunning;
+  CheckLevelRequireMode();
   const int level = GameMaster::UserLevel();
   SetLevelProgressShown(true);
   SetText(txtLevelPro, std::to_string(level));
@@ -269,6 +301,13 @@ void GameController::SetLevelProgressShown(bool shown) {
 // [SECTION] legs and hand-over -------------------------------------------------------------
 
 void GameController::PlayerGotoAttackPoint() {
+  BuildPlayerLeg();
+  if (PlayerController* player = scriptPlayer.Get(); player && !ListPointsToAttack.empty()) {
+    player->GoToAttackPoint(ListPointsToAttack);
+  }
+}
+
+void GameController::BuildPlayerLeg() {
   const int start = currPointIndex;
   const int roadLength = static_cast<int>(ListRoadPoints.size());
   ListPointsToAttack.clear();
@@ -278,16 +317,11 @@ void GameController::PlayerGotoAttackPoint() {
     if (index > start && ListRoadPoints[static_cast<std::size_t>(index)].Is(RoadPointKind::Stop)) break;
   }
   CalculateRoadForView();
-  if (PlayerController* player = scriptPlayer.Get(); player && !ListPointsToAttack.empty()) {
-    player->GoToAttackPoint(ListPointsToAttack);
-  }
 }
 
 void GameController::AddEnemyToAttack() {
-  const int roadLength = static_cast<int>(ListRoadPoints.size());
-  int post = currPointIndex + 1;
-  while (post < roadLength && !ListRoadPoints[static_cast<std::size_t>(post)].Is(RoadPointKind::EnemyPost)) ++post;
-  if (post + 1 >= roadLength) {
+  const int post = NextPostAfter(currPointIndex);
+  if (post < 0 || post + 1 >= static_cast<int>(ListRoadPoints.size())) {
     spdlog::error("map {} has no enemy post with a point beyond it after road point {}", currMapId, currPointIndex);
     return;
   }
@@ -364,9 +398,9 @@ void GameController::AttackNextEnemy() {
     playerState = kPlayerWalking;
     AddEnemyToAttack();
   } else if (numberBossAttack > 0) {
-    StopRun("the boss phase is not built yet");
+    StartBossPhase();
   } else {
-    StopRun("the exit gate is not built yet");
+    AddGateToExist();
   }
 }
 
@@ -385,6 +419,7 @@ void GameController::CalculateRoadForView() {
 // [SECTION] the tap ------------------------------------------------------------------------
 
 void GameController::Update() {
+  if (clearLevelMode == kTimeLimitRequirement && gameState == kGameRunning) UpdateRequireTimeCountdown();
   if (TapWouldFire() && engine().input().GetMouseButtonDown(0)) {
     playerState = kPlayerFired;
     PlayerFireToEnemy();
@@ -552,57 +587,13 @@ void GameController::PlaySoundSpin() { PlayClip(soundSpin); }
 
 // [SECTION] later issues -------------------------------------------------------------------
 
-void GameController::EnemyHitDamage(int /*enemyType*/, int /*_hp*/, int /*_hpMax*/) {
-  // The boss health bar and the head-shot run come with the scoring issue; the miss check
-  // only needs to know the enemy was hit.
-  enemyState = kEnemyHit;
-}
-
-void GameController::EnemyHeadShotDamage(int /*enemyType*/, int /*_hp*/, int /*_hpMax*/) {
-  // The head-shot effects and the requirement counter come with the scoring issue.
-  enemyState = kEnemyHit;
-}
-
-void GameController::IncreaseScore(int /*_score*/) {
-  // Scoring comes with its own issue; a hit counts for nothing until then.
-}
-
-void GameController::ShowDamageEff(Vector2 /*pos*/, const std::string& /*content*/) {
-  // The floating damage text over a boss comes with the scoring issue.
-}
-
-void GameController::IncreaseCoin(int _coin) {
-  // Credits at once; the floating "+n" text comes with the scoring issue.
-  GameMaster::SetUserCoin(GameMaster::UserCoin() + _coin);
-  SetText(txtUserCoin, std::to_string(GameMaster::UserCoin()));
-}
-
-void GameController::AddCoinWhenEnemyDie(int /*coinValue*/, Vector3 /*pos*/, Vector3 /*dir*/) {
-  // The coins themselves come with the scoring issue; the shake is already here.
-  BuzzCamera();
-}
-
-void GameController::AddCoinBossWhenEnemyDie(int /*coinValue*/, Vector3 /*pos*/, Vector3 /*dir*/) {
-  // The boss's row of coins comes with the scoring issue.
-}
-
-void GameController::BossFireToPlay() { StopRun("the failed head-shot requirement is not built yet"); }
-
-void GameController::PlayerIsDie() {
-  if (gameState != kGameRunning) return;
-  gameState = kGameNotRunning;
-  StopRun("the player was shot: the continue offer and the game over are not built yet");
-}
-
-void GameController::ShowClearLevelPanel() { StopRun("the level clear is not built yet"); }
-
 void GameController::SendLocalPush() {
   spdlog::info("local reminders are not scheduled yet: their scheduler comes with the notifications issue");
 }
 
 void GameController::StopRun(std::string reason) {
   spdlog::warn("level run stopped: {}", reason);
-  gameState = kGameNotRunning;
+  if (gameState == kGameRunning) gameState = kGameNotRunning;
   stopReason_ = std::move(reason);
 }
 

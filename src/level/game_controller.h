@@ -2,16 +2,25 @@
 // profile's level, places the player's character, starts the level (from the start button,
 // or at once after a cleared level), brings in the ordinary enemies one at a time, turns a
 // tap into a volley with a miss check one second later, and hands over from enemy to enemy.
-// It also holds the scene's references the level's actors share (camera, UI, effect
-// templates, sounds) and the sound operations the home screen uses too.
+// After the ordinary enemies it brings in the level's boss. It keeps the score, drops and
+// credits coins, runs the level's requirement (head shots or a time limit) and fills the
+// wanted-list panel. It also holds the scene's references the level's actors share (camera,
+// UI, effect templates, sounds) and the sound operations the home screen uses too.
 //
 // [SECTION] scene start and map    [SECTION] legs and hand-over    [SECTION] the tap
-// [SECTION] character swaps        [SECTION] effects and sounds    [SECTION] later issues
+// [SECTION] character swaps        [SECTION] scoring and coins     [SECTION] requirements
+// [SECTION] bosses                 [SECTION] wanted list           [SECTION] effects and sounds
+// [SECTION] later issues
+//
+// The implementation is split by section: game_controller.cpp (start, legs, tap, swaps,
+// effects), game_controller_ui.cpp (the level's panels), game_controller_scoring.cpp (score,
+// coins, requirements), game_controller_bosses.cpp (bosses, wanted list).
 //
 // The one instance of an engine is published as staticScript() from its Awake on.
 #pragma once
 
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +35,8 @@
 namespace tarvolo {
 
 class AudioSource;
+class BossInfo;
+class Button;
 class Camera;
 class EnemyController;
 class HomeSceneHooks;
@@ -64,6 +75,14 @@ class GameController : public Component {
   static constexpr Vector3 kPlayerHomeSpot{4, 1.25f, -4};
   static constexpr float kPlayerHomeYaw = 165;
   static constexpr Vector3 kSpawnBelowScene{0, -100, 0};
+  static constexpr float kBossCameraFocusSeconds = 3.5f;
+  static constexpr float kBossApproachDelay = 1.5f;
+  static constexpr float kShowBossHpBarDelay = 1.8f;
+  static constexpr float kBossAppearEndSoundDelay = 1.4f;
+  static constexpr float kBossHpBarAnimationSeconds = 0.3f;
+  static constexpr float kHideBossAlertAfterEmpty = 0.3f;
+  static constexpr float kBossHpBarDrainRate = 10;
+  static constexpr int kWantedListCells = 5;
 
   ~GameController() override;
 
@@ -147,18 +166,118 @@ class GameController : public Component {
   void PlaySoundHitWall();
   void PlaySoundSpin();
 
-  // [SECTION] later issues: the calls the actors make into scoring, bosses and the level
-  // end. Each does the honest minimum until its issue is built.
-  void EnemyHitDamage(int enemyType, int _hp, int _hpMax);
-  void EnemyHeadShotDamage(int enemyType, int _hp, int _hpMax);
+  // [SECTION] scoring and coins --------------------------------------------------------
+  /// Adds the score of a hit, multiplied by the current run of head shots.
   void IncreaseScore(int _score);
-  void ShowDamageEff(Vector2 pos, const std::string& content);
+  /// A body hit: the run of head shots is over.
+  void EnemyHitDamage(int enemyType, int _hp, int _hpMax);
+  /// A head hit: the run of head shots grows, and counts toward a head-shot requirement.
+  void EnemyHeadShotDamage(int enemyType, int _hp, int _hpMax);
+  /// Credits coins picked up in the level.
   void IncreaseCoin(int _coin);
+  /// Drops `coinValue` coins from a dead ordinary enemy, thrown along `dir`.
   void AddCoinWhenEnemyDie(int coinValue, Vector3 pos, Vector3 dir);
+  /// Drops the boss's row of coins across `dir`.
   void AddCoinBossWhenEnemyDie(int coinValue, Vector3 pos, Vector3 dir);
+  /// Credits `coinNumber` coins at once and flies coins to the counter. `type` says where
+  /// they fly from: 1 and 2 the advert panels, 3 the screen centre, 4 and up to the top.
+  void ShowCoinMoveAnimtion(int coinNumber, int type);
+  static void CallShowCoinMoveAnimtion(int coinNumber, int type);
+  /// One flying coin arrived: the counter shows `coin` more and the icon pulses.
+  static void IncreaseUserCoinEff(int coin);
+  /// A floating damage text at screen point `pos` (pixels).
+  void ShowDamageEff(Vector2 pos, const std::string& content);
+  /// Flies `number` coins of `coinValue`, one a frame; the last carries `extraOnLast` more.
+  Routine DrawMoveCoin(int number, int coinValue, int type, int extraOnLast = 0);
+  Routine ZoomCoin();
+  void HideHeadShotEff();
+  void HideX2Effect();
+  void HideX3Effect();
+  void HideTxtIncreaseScoreEff();
+  void HideTxtIncreaseCoinEff();
+  void HideSplashEff();
+
+  // [SECTION] requirements -------------------------------------------------------------
+  /// Sets up the level's head-shot requirement or time limit, with its intro.
+  void CheckLevelRequireMode();
+  /// One frame of the countdown; at 00:00 the level is lost.
+  void UpdateRequireTimeCountdown();
+  void InCreaseHeadShotCounter();
+  void ShowInCreaseHeadShotCounter();
+  void HideRequireHeadshotInfo();
+  void HideIntroHeadshot();
+  void HideIntroTimeLimit();
+  void ShowLostHeadshotEff();
+  void ShowGameOverAfterLostHeadShot();
+  void ShowGameOverAfferTimeout();
+  /// Moves the requirement schedule of levels from 200 on after the clear that opened
+  /// `newLevel` (the profile's level, already raised). The level clear calls it.
+  void AdvanceRequireSchedule(int newLevel);
+
+  // [SECTION] bosses -------------------------------------------------------------------
+  void AddBossToAttack();
+  void ShowBossForLostHeadshot();
+  void PlayerGotoAttackPointForBoss();
+  void StartGoToAttackPoint();
+  void ResetFocusToPlayer();
+  void BossGotoAttactType1();
+  void BossGotoAttactType2();
+  void BossGotoAttactType3();
+  void BossGotoAttactType4();
+  void BossGotoAttactType5();
+  void ShowBossHpBar();
+  void DisableAniBossHp();
+  /// Drains the boss health bar to `toValue`; hides the boss's UI 0.3 s after it is empty.
+  Routine ShowBossHPBarEff(float toValue);
+  void HideBossAlert();
+  /// The player arrived without aiming (a missed head-shot requirement): the boss shoots.
   void BossFireToPlay();
-  void PlayerIsDie();
+
+  // [SECTION] wanted list --------------------------------------------------------------
+  /// Opens the wanted-list panel as the home screen does: close button, no claim button.
+  void ShowBlackList();
+  void FillBlackList();
+  void FillBlackListWhenClear();
+  void ShowBossReward();
+  void OnClickClaimReward();
+  void OnClickCloseBlackList();
+
+  // [SECTION] level end (game_controller_level_end.cpp) --------------------------------
+  /// Reward modes of the level's own advert places.
+  static constexpr int kContinueMode = 0;
+  static constexpr int kCoinInGameOverMode = 1;
+  /// After the boss: the last leg to the gate, the gate coming down, the fireworks.
+  void AddGateToExist();
+  /// The player touched the gate: the clear follows 1.5 s later.
   void ShowClearLevelPanel();
+  /// The profile moves on to the next level; the scene reloads, or the wanted list is paid.
+  void ShowLevelClear();
+  void OnClickCloseBossReward();
+  void OnCloseRewardInGame();
+  void PlayerIsDie();
+  void ShowContinusGame();
+  void OnclickContinusGame();
+  void OnclickCancelContinusGame();
+  /// The continue advert paid: the fight at the same stop resumes.
+  void ContinusGame();
+  void ShowGameOver();
+  void OnClickReplay();
+  void OnClickExitGame();
+  void OnCliclShowArmoryInGameOver();
+  void OnClickWatchAdsInGameOver();
+  /// Asks for a rewarded video for rewardVideoMode; with none ready, the try-later panel.
+  void ShowRewardedAd();
+  static void HandleAdRewarded();
+  static void HandleAdRewardClosed();
+  /// Pays the closed video's reward for rewardVideoMode, or not.
+  void CallHandleWhenRewardClosed();
+  void OnClickCloseReloadRewardAds();
+  /// Scene 1 again; with `nextLevel` the new scene starts its level at once.
+  void ReloadGameScene(bool nextLevel);
+  /// Builds nothing: takes the level-end panels' parts from under MainCanvas and binds their
+  /// buttons, once per scene.
+  void BindLevelEndUi();
+
   void SendLocalPush();
 
   /// Why the level run stopped short (a part of the game that is not built yet), or empty.
@@ -190,6 +309,38 @@ class GameController : public Component {
   Handle<GameObject> BossFlyer;
   Handle<GameObject> BossFlyer2;
   Handle<GameObject> BossFlyer3;
+  Handle<GameObject> rectIconCoin;
+
+  // Level UI: panel templates built under MainCanvas at scene start. The references below
+  // that the scene layout leaves empty are taken from them, by the paths in game_controller_ui.cpp.
+  std::vector<std::string> levelPanels = {"Panels/BossHud", "Panels/ScoreEffects", "Panels/Requirements",
+                                          "Panels/WantedList", "Panels/Continue", "Panels/GameOver",
+                                          "Panels/NoVideo"};
+  Handle<Text> txtIncreaseScoreEff;
+  Handle<GameObject> HeadShotEff;
+  Handle<GameObject> X2Effect;
+  Handle<GameObject> X3Effect;
+  Handle<GameObject> SplashEff;
+  Handle<GameObject> introHeadShot;
+  Handle<Text> txtIntroHeadShot;
+  Handle<GameObject> requireHeadshotInfo;
+  Handle<Text> txtRequiredHeadShotTotal;
+  Handle<GameObject> requireHeadshotEffect;
+  Handle<Text> txtRequireHeadshotEffectNumber;
+  Handle<GameObject> introTimeLimit;
+  Handle<GameObject> requireTimeCountdownInfo;
+  Handle<Text> txtRequireTimeCountdown;
+  Handle<GameObject> timeoutEffect;
+  Handle<GameObject> BossAlert;
+  Handle<GameObject> bossHpBarBg;
+  Handle<Image> bossHpBarValue;
+  Handle<Text> txtBossName;
+  Handle<GameObject> PanelBlackList;
+  Handle<Button> btnCloseBackList;
+  Handle<Button> btnClaimRewardBackList;
+  std::vector<Handle<BossInfo>> blackListBossInfo;
+  /// The boss reward wheel (its panel comes with the home screen's panels).
+  Handle<GameObject> panelBossReward;
 
   // Templates by resource path.
   /// Blood droplets, indexed by the enemy's enemyId.
@@ -202,6 +353,14 @@ class GameController : public Component {
   std::string gateTemplate;
   /// The boss shields: first, second, third.
   std::vector<std::string> shieldTemplates;
+  /// The 3D coin an enemy drops.
+  std::string coinTemplate = "Props/Coin";
+  /// One flying coin of a coin credit (UI).
+  std::string moveCoinTemplate = "Panels/FlyingCoin";
+  /// The floating "+n" of a coin picked up (UI).
+  std::string txtIncreaseCoinEff = "Panels/IncreaseCoinText";
+  /// The floating damage text over a boss (UI).
+  std::string txtDamageEff = "Panels/DamageText";
 
   // Sounds: one source, clips by name.
   Handle<AudioSource> audioSource;
@@ -246,6 +405,29 @@ class GameController : public Component {
   Handle<GameObject> mainPlayer;
   Handle<EnemyController> scriptEnemy;
   int currScore = 0;
+  /// Head shots in a row.
+  int headShotNumber = 0;
+  int clearLevelMode = 0;
+  int requiredHeadShotTotal = 0;
+  int requireTimeCountdown = 0;
+  float realtimeCountdown = 0;
+  int tmpTimeCountdown = 0;
+  /// The continue offer is used up in this level (or refused, after a missed requirement).
+  bool haveShowContinue = false;
+  /// Which place the next rewarded video pays (0 the continue, 1 the game-over coins, ...).
+  int rewardVideoMode = 0;
+  /// The last video's reward was granted.
+  bool isRewardVideo = false;
+  // Level-end panels (Panels/Continue, Panels/GameOver, Panels/NoVideo under MainCanvas).
+  Handle<GameObject> PanelContinusGame;
+  Handle<GameObject> PanelGameOver;
+  Handle<Text> txtLevelGameOver;
+  Handle<Text> txtBestScoreGameOver;
+  Handle<GameObject> btnWatchAdsToGetCoin;
+  Handle<GameObject> PanelReloadRewardAds;
+  /// The daily reward (comes with the home screen's panels; empty until then).
+  Handle<GameObject> PanelDailyReward;
+  bool levelEndUiBound = false;
 
  private:
   void FitCameraToScreen();
@@ -259,6 +441,32 @@ class GameController : public Component {
   GameObject* CreateCharacter(int char_id, Vector3 position, Quaternion rotation);
   void TellHomeAboutCharacter(GameObject& character);
   void SetLevelProgressShown(bool shown);
+  /// Builds the level's panels under MainCanvas and takes the references the layout left
+  /// empty from them.
+  void BuildLevelUi();
+  /// Fills ListPointsToAttack from the current stop to the next and updates the road view.
+  void BuildPlayerLeg();
+  /// The boss phase of AttackNextEnemy: the requirement's end, the camera pan, the boss.
+  void StartBossPhase();
+  /// The boss of this level, created below the scene and linked like an ordinary enemy.
+  EnemyController* CreateBoss();
+  const Handle<GameObject>& CarrierFor(int entryType) const;
+  /// The road index of the first enemy post after `roadIndex`, or -1.
+  int NextPostAfter(int roadIndex) const;
+  void BossGotoAttactType(int goType);
+  void DropCoin(Vector3 position, Vector3 facing, Vector3 velocity);
+  /// The leg from just beyond the first post after the player's stop back to that post.
+  bool SetBossLegToFirstPost();
+  /// The leg from beyond the second post ahead back along the road to the nearer post.
+  bool SetBossLegFromSecondPost();
+  void SendBossOnCarrier(EnemyController& boss, const Handle<GameObject>& carrier);
+  void StartBossEntry(int entryType);
+  void AddShieldToBoss(EnemyController& boss);
+  void FillBlackListCells(bool allBeaten);
+  void SetRequirementInfoShown(bool shown);
+  Routine PulseScale(Handle<GameObject> target, std::span<const float> steps);
+  /// A copy of a floating-text template under MainCanvas, or nullptr.
+  GameObject* CreateOnCanvas(const std::string& path);
   /// Creates a roller under the dead character and flings it; the roller, or nullptr.
   GameObject* FlingOnRoller(GameObject& character, float backSpeedMin, float backSpeedMax, float upSpeedMin,
                             float upSpeedMax);

@@ -182,11 +182,13 @@ TEST_F(Player, TouchingTheGateEndsTheLevelOnce) {
   gate->transform().SetPosition(RoadPointPosition(3));
   player().SetEndOfGame();
   player().GoToAttackPoint({level.ListRoadPoints[2], level.ListRoadPoints[3], level.ListRoadPoints[4]});
-  ASSERT_TRUE(RunUntil([&] { return !level.stopReason().empty(); }, 120));
-  EXPECT_EQ(level.stopReason(), "the level clear is not built yet");
-  EXPECT_EQ(player().ani.Get()->GetInteger("State"), PlayerController::kAnimAtGate);
+  const int levelBefore = GameMaster::UserLevel();
+  ASSERT_TRUE(RunUntil([&] { return player().ani.Get()->GetInteger("State") == PlayerController::kAnimAtGate; }, 120));
   RunSeconds(1.1f);
   EXPECT_FALSE(player().gameObject().activeSelf()) << "hidden 1 s after the touch";
+  RunSeconds(0.5f);
+  EXPECT_EQ(GameMaster::UserLevel(), levelBefore + 1) << "cleared once, 1.5 s after the touch";
+  EXPECT_EQ(level.gameState, GameController::kGameCleared);
 }
 
 }  // namespace
