@@ -11,6 +11,7 @@
 #include "engine/sqlite_store.h"
 #include "engine/system_clock.h"
 #include "engine/template/template_library.h"
+#include "home/home_components.h"
 #include "level/level_components.h"
 #include "profile/loading_home_scene.h"
 #include "profile/profile_components.h"
@@ -29,6 +30,7 @@ void RegisterComponentTypes() {
     RegisterProfileComponents();
     RegisterServiceComponents();
     RegisterLevelComponents();
+    RegisterHomeComponents();
   });
 }
 
@@ -38,7 +40,7 @@ void InstallGame(Engine& engine) {
   RegisterComponentTypes();
   std::shared_ptr<TemplateLibrary> library = InstallTemplateLoader(engine);
   RegisterLoadingScene(engine);
-  engine.RegisterScene(kHomeSceneIndex, "Home", LayoutScene(library, "Scenes/Home"));
+  engine.RegisterScene(kHomeSceneIndex, "Home", WithHomeController(LayoutScene(library, "Scenes/Home")));
 }
 
 std::filesystem::path AssetRoot() {

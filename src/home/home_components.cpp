@@ -1,0 +1,151 @@
+#include "home/home_components.h"
+
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/template/component_registry.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "home/home_controller.h"
+#include "home/item_cells.h"
+
+namespace tarvolo {
+
+namespace {
+
+template <class Cell>
+ComponentTypeBuilder<Cell> RegisterCell(const char* name) {
+  return RegisterComponent<Cell>(name)
+      .Field("itemId", &Cell::itemId)
+      .Field("itemType", &Cell::itemType)
+      .Ref("btnUse", &Cell::btnUse)
+      .Ref("txtUsing", &Cell::txtUsing)
+      .Ref("bgDefault", &Cell::bgDefault)
+      .Ref("bgActive", &Cell::bgActive)
+      .Ref("bgUsing", &Cell::bgUsing)
+      .Ref("imgIcon", &Cell::imgIcon);
+}
+
+template <class Cell>
+void RegisterCoinCell(const char* name) {
+  RegisterCell<Cell>(name)
+      .Field("price", &Cell::price)
+      .Field("itemReward", &Cell::itemReward)
+      .Ref("btnBuy", &Cell::btnBuy)
+      .Ref("txtReward", &Cell::txtReward)
+      .Ref("LevelRequired", &Cell::LevelRequired)
+      .Ref("txtDamageVal", &Cell::txtDamageVal)
+      .Ref("txtAccuVal", &Cell::txtAccuVal)
+      .Ref("txtHitVal", &Cell::txtHitVal)
+      .Ref("TxtLevelRequired", &Cell::TxtLevelRequired)
+      .Ref("txtPrice", &Cell::txtPrice);
+}
+
+template <class Cell>
+void RegisterAdsCell(const char* name) {
+  RegisterCell<Cell>(name)
+      .Field("watchNumberMax", &Cell::watchNumberMax)
+      .Ref("btnWatch", &Cell::btnWatch)
+      .Ref("txtWatchAds", &Cell::txtWatchAds)
+      .Ref("LevelRequired", &Cell::LevelRequired)
+      .Ref("txtDamageVal", &Cell::txtDamageVal)
+      .Ref("txtAccuVal", &Cell::txtAccuVal)
+      .Ref("txtHitVal", &Cell::txtHitVal)
+      .Ref("TxtLevelRequired", &Cell::TxtLevelRequired);
+}
+
+void RegisterHomeControllerType() {
+  using H = HomeController;
+  RegisterComponent<H>(H::kTypeName)
+      .Ref("mainCam", &H::mainCam)
+      .Ref("PanelMain", &H::PanelMain)
+      .Ref("PanelArmory", &H::PanelArmory)
+      .Ref("PanelOutfit", &H::PanelOutfit)
+      .Ref("PanelSetting", &H::PanelSetting)
+      .Ref("PanelDailyReward", &H::PanelDailyReward)
+      .Ref("PanelGunInfo", &H::PanelGunInfo)
+      .Ref("PanelPopupRateApp", &H::PanelPopupRateApp)
+      .Ref("PanelSlotMachine", &H::PanelSlotMachine)
+      .Ref("PanelComebackReward", &H::PanelComebackReward)
+      .Ref("PanelConfirmBuyItem", &H::PanelConfirmBuyItem)
+      .Ref("PanelNotEnoughCoin", &H::PanelNotEnoughCoin)
+      .Ref("PanelConfirmEquipGun", &H::PanelConfirmEquipGun)
+      .Ref("PanelConfirmEquipOutfit", &H::PanelConfirmEquipOutfit)
+      .Ref("PanelConfirmOpenArena", &H::PanelConfirmOpenArena)
+      .Ref("txtUserCoin", &H::txtUserCoin)
+      .Ref("txtLevel", &H::txtLevel)
+      .Ref("txtUserBestScore", &H::txtUserBestScore)
+      .Ref("imgLevelBg", &H::imgLevelBg)
+      .Ref("imgLevelPro", &H::imgLevelPro)
+      .Ref("imgLevelFor", &H::imgLevelFor)
+      .Ref("txtLevelPro", &H::txtLevelPro)
+      .Ref("BGShadow", &H::BGShadow)
+      .Ref("PlayerBase", &H::PlayerBase)
+      .Field("buySuccessEff", &H::buySuccessEff)
+      .Field("playerBaseTemplate", &H::playerBaseTemplate)
+      .Ref("ListGunItems", &H::ListGunItems)
+      .Ref("ListCharacterItems", &H::ListCharacterItems)
+      .Ref("ListGunAdsItems", &H::ListGunAdsItems)
+      .Ref("ListCharAdsItems", &H::ListCharAdsItems)
+      .Ref("btnMusicOn", &H::btnMusicOn)
+      .Ref("btnMusicOff", &H::btnMusicOff)
+      .Ref("btnSoundsOn", &H::btnSoundsOn)
+      .Ref("btnSoundsOff", &H::btnSoundsOff)
+      .Ref("BtnLanguage", &H::BtnLanguage)
+      .Ref("BtnLanguageActive", &H::BtnLanguageActive)
+      .Ref("btnRanking", &H::btnRanking)
+      .Ref("btnLuckySlot", &H::btnLuckySlot)
+      .Ref("btnDuel", &H::btnDuel)
+      .Field("homeButtonsPanel", &H::homeButtonsPanel)
+      .Field("homePanels", &H::homePanels)
+      .Field("listCharInShop", &H::listCharInShop)
+      .Field("charShopPrice", &H::charShopPrice)
+      .Field("gunShopPrice", &H::gunShopPrice)
+      .Field("shopColumns", &H::shopColumns)
+      .Field("shopCellStep", &H::shopCellStep)
+      .Field("targetCamPos", &H::targetCamPos)
+      .Field("targetCamRot", &H::targetCamRot)
+      .Field("targetCamPosGun", &H::targetCamPosGun)
+      .Field("targetCamRotGun", &H::targetCamRotGun);
+}
+
+void RegisterPanels() {
+  RegisterComponent<ConfirmBuyItem>(ConfirmBuyItem::kTypeName)
+      .Ref("imgGunIcon", &ConfirmBuyItem::imgGunIcon)
+      .Ref("imgCharIcon", &ConfirmBuyItem::imgCharIcon)
+      .Ref("txtPrice", &ConfirmBuyItem::txtPrice);
+  RegisterComponent<ConfirmEquipGun>(ConfirmEquipGun::kTypeName)
+      .Ref("imgGunIcon", &ConfirmEquipGun::imgGunIcon)
+      .Ref("txtGunName", &ConfirmEquipGun::txtGunName);
+  RegisterComponent<ConfirmEquipOutfit>(ConfirmEquipOutfit::kTypeName)
+      .Ref("imgCharIcon", &ConfirmEquipOutfit::imgCharIcon);
+  RegisterComponent<PanelGunInfo>(PanelGunInfo::kTypeName)
+      .Ref("imgIcon", &PanelGunInfo::imgIcon)
+      .Ref("txtName", &PanelGunInfo::txtName)
+      .Ref("txtDamage", &PanelGunInfo::txtDamage)
+      .Ref("txtBullet", &PanelGunInfo::txtBullet)
+      .Ref("txtAccuracy", &PanelGunInfo::txtAccuracy);
+}
+
+}  // namespace
+
+void RegisterHomeComponents() {
+  RegisterHomeControllerType();
+  RegisterCoinCell<ItemShopController>(ItemShopController::kTypeName);
+  RegisterCoinCell<ItemCharShopController>(ItemCharShopController::kTypeName);
+  RegisterAdsCell<ItemGunAdsController>(ItemGunAdsController::kTypeName);
+  RegisterAdsCell<ItemCharAdsController>(ItemCharAdsController::kTypeName);
+  RegisterPanels();
+}
+
+SceneBuilder WithHomeController(SceneBuilder layout) {
+  return [layout = std::move(layout)](Engine& engine, Scene& scene) {
+    layout(engine, scene);
+    for (GameObject* root : scene.rootObjects()) {
+      if (root->name() == HomeController::kTypeName && !root->GetComponent<HomeController>()) {
+        root->AddComponent<HomeController>();
+      }
+    }
+  };
+}
+
+}  // namespace tarvolo

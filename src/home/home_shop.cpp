@@ -1,0 +1,422 @@
+// The armory's and the wardrobe's operations of HomeController: the cells' refreshes, buying,
+// using, previews, advert unlocks, and the unlock and equip calls of the reward panels.
+#include <spdlog/spdlog.h>
+
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/transform.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "home/home_controller.h"
+#include "home/item_cells.h"
+#include "level/game_controller.h"
+#include "level/ui_toggles.h"
+#include "profile/game_master.h"
+#include "services/reward_dispatch.h"
+
+namespace tarvolo {
+
+namespace {
+
+constexpr Vector3 kGunEffectOffset{-1, 6, -5};
+constexpr Vector3 kOutfitEffectOffset{-2.5f, 6, -5};
+constexpr float kBuyEffectSeconds = 3;
+
+template <class Cell>
+std::vector<Cell*> CellsUnder(const Handle<GameObject>& container) {
+  std::vector<Cell*> cells;
+  GameObject* root = container.Get();
+  if (!root) return cells;
+  for (const Transform* child : root->transform().children()) {
+    if (Cell* cell = child->gameObject().GetComponent<Cell>()) cells.push_back(cell);
+  }
+  return cells;
+}
+
+/// Every equipped item goes back to owned; the last one changed, or 0.
+int UnequipAll(IdMap& owned) {
+  int previous = 0;
+  for (auto& [id, state] : owned) {
+    if (state == 2) {
+      state = 1;
+      previous = id;
+    }
+  }
+  return previous;
+}
+
+template <class Cell>
+void WriteGunStats(Cell& cell) {
+  const GunItemInfo gun = GameMaster::GetGunItemInfo(cell.itemId);
+  cell.SetParams(gun.damage, gun.bullet, gun.accuracy);
+}
+
+}  // namespace
+
+void HomeController::PlaceCell(GameObject& cell, int index) const {
+  auto* rect = cell.GetComponent<RectTransform>();
+  if (!rect || shopColumns <= 0) return;
+  const float column = static_cast<float>(index % shopColumns) - static_cast<float>(shopColumns - 1) / 2;
+  const float row = static_cast<float>(index / shopColumns);
+  rect->anchoredPosition = Vector2(column * shopCellStep.x, -row * shopCellStep.y);
+}
+
+void HomeController::BuildShopLists() {
+  auto build = [this](const Handle<GameObject>& container, const std::string& cellTemplate, auto ids, int price) {
+    GameObject* root = container.Get();
+    if (!root || !root->transform().children().empty()) return;
+    int index = 0;
+    for (int id : ids) {
+      GameObject* cell = engine().Instantiate(cellTemplate, &root->transform());
+      if (!cell) return;
+      PlaceCell(*cell, index++);
+      if (auto* coin = cell->GetComponent<ItemShopController>()) {
+        coin->itemId = id;
+        coin->price = price;
+      } else if (auto* advert = cell->GetComponent<ItemGunAdsController>()) {
+        advert->itemId = id;
+      }
+      if (auto* look = cell->GetComponent<ItemCell>()) {
+        if (Image* icon = look->imgIcon.Get()) {
+          icon->sprite = look->itemType == kItemTypeGun ? GunIconPath(id) : CharIconPath(id);
+        }
+      }
+    }
+  };
+  build(ListGunItems, gunCellTemplate, kListGunInShop, gunShopPrice);
+  build(ListGunAdsItems, gunAdsCellTemplate, ListGunInAds(), 0);
+  build(ListCharacterItems, charCellTemplate, listCharInShop, charShopPrice);
+  build(ListCharAdsItems, charAdsCellTemplate, ListCharInAds(), 0);
+}
+
+// --- refreshes ----------------------------------------------------------------------------
+
+void HomeController::RefreshCoinGunCells() {
+  const IdMap& owned = GameMaster::ListUserItemGunShop();
+  for (ItemShopController* cell : CellsUnder<ItemShopController>(ListGunItems)) {
+    const int state = owned.Get(cell->itemId);
+    cell->FillInfo(state);
+    if (state == 2) WriteGunStats(*cell);
+  }
+}
+
+void HomeController::RefreshCoinCharCells() {
+  const IdMap& owned = GameMaster::ListUserItemCharacterShop();
+  for (ItemShopController* cell : CellsUnder<ItemShopController>(ListCharacterItems)) {
+    cell->FillInfo(owned.Get(cell->itemId));
+  }
+}
+
+void HomeController::FillListItemGunOnShop() {
+  RefreshCoinGunCells();
+  UpdateListGunAds();
+}
+
+void HomeController::FillListItemCharacterOnShop() {
+  RefreshCoinCharCells();
+  UpdateListCharAds();
+}
+
+void HomeController::UpdateUIShop() {
+  RefreshCoinGunCells();
+  UpdateListGunAds();
+  UpdateListCharAds();
+}
+
+void HomeController::UpdateListGunAds() {
+  IdMap& owned = GameMaster::ListUserItemGunShop();
+  const IdMap& watched = GameMaster::ListAdsWatchedNumber();
+  const IdMap& required = GameMaster::ListAdsWatchedNumberMax();
+  for (ItemGunAdsController* cell : CellsUnder<ItemGunAdsController>(ListGunAdsItems)) {
+    const int id = cell->itemId;
+    const int count = watched.Get(id);
+    if (owned.Contains(id)) {
+      cell->FillInfo(owned.Get(id), count, 1);
+      if (owned.Get(id) == 2) WriteGunStats(*cell);
+    } else if (count < required.Get(id)) {
+      cell->FillInfo(0, count, required.Get(id));
+    } else {
+      owned.Set(id, 1);
+      GameMaster::SaveListUserItemGunShop();
+      cell->FillInfo(1, 0, 1);
+      GameMaster::LogEventAction("Ads_unlock_gun_" + std::to_string(id));
+    }
+  }
+}
+
+void HomeController::UpdateListCharAds() {
+  IdMap& owned = GameMaster::ListUserItemCharacterShop();
+  const IdMap& watched = GameMaster::ListCharAdsWatchedNumber();
+  const IdMap& required = GameMaster::ListCharAdsWatchedNumberMax();
+  for (ItemGunAdsController* cell : CellsUnder<ItemGunAdsController>(ListCharAdsItems)) {
+    const int id = cell->itemId;
+    const int count = watched.Get(id);
+    if (owned.Contains(id)) {
+      cell->FillInfo(owned.Get(id), count, 1);
+    } else if (count < required.Get(id)) {
+      cell->FillInfo(0, count, required.Get(id));
+    } else {
+      owned.Set(id, 1);
+      GameMaster::SaveListUserItemCharacterShop();
+      cell->FillInfo(1, 0, 1);
+      GameMaster::LogEventAction("Ads_unlock_outfit_" + std::to_string(id));
+    }
+  }
+}
+
+void HomeController::FillCoinCellState(int itemType, int itemId, int state) {
+  const Handle<GameObject>& container = itemType == kItemTypeGun ? ListGunItems : ListCharacterItems;
+  for (ItemShopController* cell : CellsUnder<ItemShopController>(container)) {
+    if (cell->itemId == itemId) cell->FillInfo(state);
+  }
+}
+
+// --- buying -------------------------------------------------------------------------------
+
+void HomeController::ClickBuyItemShop(int itemId, int itemType, int price) {
+  if (GameMaster::UserCoin() < price) {
+    SetShown(PanelNotEnoughCoin, true);
+    return;
+  }
+  GameObject* panel = PanelConfirmBuyItem.Get();
+  if (!panel) return;
+  if (auto* confirm = panel->GetComponent<ConfirmBuyItem>()) confirm->FillItemInfo(itemId, itemType, price);
+  panel->SetActive(true);
+}
+
+void HomeController::BuyItemOk(int itemId, int itemType, int price) {
+  PlaySoundClick();
+  if (GameMaster::UserCoin() < price) {
+    SetShown(PanelConfirmBuyItem, false);
+    return;
+  }
+  const bool outfit = itemType == kItemTypeOutfit;
+  const bool owned = outfit ? GameMaster::CheckCharHave(itemId) : GameMaster::CheckGunHave(itemId);
+  if (!owned) {
+    GameMaster::SetUserCoin(GameMaster::UserCoin() - price);
+    UpdateUserCoin();
+    if (outfit) {
+      GameMaster::ListUserItemCharacterShop().Set(itemId, 1);
+      SetOutfitEquipped(itemId);
+      RefreshCoinCharCells();
+      GameMaster::LogEventAction("Buy_item_outfit_" + std::to_string(itemId));
+    } else {
+      GameMaster::AppendItemGunShop(itemId);
+      SetGunEquipped(itemId);
+      RefreshCoinGunCells();
+      GameMaster::LogEventAction("Buy_item_gun_" + std::to_string(itemId));
+    }
+    ShowBuySuccessEff(itemType);
+    if (GameController* controller = level()) controller->PlaySoundHitCoin();
+  }
+  SetShown(PanelConfirmBuyItem, false);
+}
+
+void HomeController::BuyItemCancel() {
+  PlaySoundClick();
+  SetShown(PanelConfirmBuyItem, false);
+}
+
+void HomeController::ShowBuySuccessEff(int type) {
+  GameObject* base = PlayerBase.Get();
+  if (!base || buySuccessEff.empty() || !engine().HasTemplate(buySuccessEff)) return;
+  const Vector3 at = base->transform().position() + (type == kItemTypeGun ? kGunEffectOffset : kOutfitEffectOffset);
+  if (GameObject* effect = engine().Instantiate(buySuccessEff, at, Quaternion::identity())) {
+    engine().Destroy(effect, kBuyEffectSeconds);
+  }
+}
+
+// --- equipping ----------------------------------------------------------------------------
+
+/// The outfit becomes the equipped one and the character is rebuilt in the shop pose.
+void HomeController::SetOutfitEquipped(int charId) {
+  GameMaster::SetCurrCharacterId(charId);
+  if (GameController* controller = level()) {
+    controller->EquipCharacter();
+    controller->PlayerChangeToInShop();
+  }
+  SetCharacterScale(kShopCharacterScale);
+  IdMap& owned = GameMaster::ListUserItemCharacterShop();
+  UnequipAll(owned);
+  owned.Set(charId, 2);
+  GameMaster::SaveListUserItemCharacterShop();
+}
+
+void HomeController::SetGunEquipped(int gunId) {
+  GameMaster::SetCurrGunId(gunId);
+  if (GameController* controller = level()) controller->EquipNewGun();
+  IdMap& owned = GameMaster::ListUserItemGunShop();
+  UnequipAll(owned);
+  owned.Set(gunId, 2);
+  GameMaster::SaveListUserItemGunShop();
+}
+
+void HomeController::ClickUseItemShop(int itemId, int itemType, int /*price*/) {
+  if (itemType == kItemTypeOutfit) {
+    if (!GameMaster::CheckCharHave(itemId)) return;
+    SetOutfitEquipped(itemId);
+    RefreshCoinCharCells();
+    UpdateListCharAds();
+    GameMaster::LogEventAction("Use_outfit_" + std::to_string(itemId));
+    return;
+  }
+  if (!GameMaster::CheckGunHave(itemId)) return;
+  SetGunEquipped(itemId);
+  RefreshCoinGunCells();
+  UpdateListGunAds();
+  GameMaster::LogEventAction("Use_gun_" + std::to_string(itemId));
+}
+
+void HomeController::ClickUseItemGunAds(int itemId) {
+  if (!GameMaster::CheckGunHave(itemId)) return;
+  SetGunEquipped(itemId);
+  UpdateListGunAds();
+  RefreshCoinGunCells();
+  GameMaster::LogEventAction("Use_gun_" + std::to_string(itemId));
+}
+
+void HomeController::ClickUseItemCharAds(int itemId) {
+  if (!GameMaster::CheckCharHave(itemId)) return;
+  SetOutfitEquipped(itemId);
+  UpdateListCharAds();
+  RefreshCoinCharCells();
+  GameMaster::LogEventAction("Use_outfit_" + std::to_string(itemId));
+}
+
+void HomeController::ClickPreviewGun(int gunId) {
+  previewGunId = gunId;
+  if (GameController* controller = level()) controller->PreviewTmpGun(gunId);
+}
+
+void HomeController::ClickPreviewChar(int charId) {
+  previewCharId = charId;
+  if (GameController* controller = level()) {
+    controller->PreviewTmpChar(charId);
+    controller->PlayerChangeToInShop();
+  }
+  SetCharacterScale(kShopCharacterScale);
+}
+
+void HomeController::ShowPopupGunInfo(int id) {
+  GameObject* panel = PanelGunInfo.Get();
+  if (!panel) return;
+  const GunItemInfo gun = GameMaster::GetGunItemInfo(id);
+  if (auto* info = panel->GetComponent<tarvolo::PanelGunInfo>()) {
+    info->FillData(id, gun.name, gun.path, gun.damage, gun.bullet, gun.accuracy);
+  }
+  panel->SetActive(true);
+}
+
+// --- unlocks from rewards -----------------------------------------------------------------
+
+void HomeController::UnlockNewGun(int itemId, bool equip) {
+  IdMap& owned = GameMaster::ListUserItemGunShop();
+  if (owned.Contains(itemId)) return;
+  owned.Set(itemId, 1);
+  GameMaster::SaveListUserItemGunShop();
+  if (!equip) {
+    FillCoinCellState(kItemTypeGun, itemId, 1);
+    return;
+  }
+  EquipNewGun(itemId);
+}
+
+void HomeController::UnlockNewCharacter(int itemId, bool equip) {
+  IdMap& owned = GameMaster::ListUserItemCharacterShop();
+  if (owned.Contains(itemId)) return;
+  owned.Set(itemId, 1);
+  GameMaster::SaveListUserItemCharacterShop();
+  if (!equip) {
+    FillCoinCellState(kItemTypeOutfit, itemId, 1);
+    return;
+  }
+  EquipNewChar(itemId);
+}
+
+void HomeController::EquipNewGun(int itemId) {
+  IdMap& owned = GameMaster::ListUserItemGunShop();
+  const int previous = UnequipAll(owned);
+  owned.Set(itemId, 2);
+  GameMaster::SaveListUserItemGunShop();
+  FillCoinCellState(kItemTypeGun, itemId, 2);
+  if (previous != 0 && previous != itemId) FillCoinCellState(kItemTypeGun, previous, 1);
+  GameMaster::SetCurrGunId(itemId);
+  if (GameController* controller = level()) controller->EquipNewGun();
+}
+
+void HomeController::EquipNewChar(int itemId) {
+  IdMap& owned = GameMaster::ListUserItemCharacterShop();
+  const int previous = UnequipAll(owned);
+  owned.Set(itemId, 2);
+  GameMaster::SaveListUserItemCharacterShop();
+  FillCoinCellState(kItemTypeOutfit, itemId, 2);
+  if (previous != 0 && previous != itemId) FillCoinCellState(kItemTypeOutfit, previous, 1);
+  GameMaster::SetCurrCharacterId(itemId);
+  if (GameController* controller = level()) controller->EquipCharacter();
+}
+
+void HomeController::ShowConfirmEquipGun(int gunId) {
+  GameObject* panel = PanelConfirmEquipGun.Get();
+  if (!panel) return;
+  if (auto* confirm = panel->GetComponent<ConfirmEquipGun>()) confirm->FillInfo(gunId);
+  panel->SetActive(true);
+  SetPause(true);
+}
+
+void HomeController::ShowConfirmEquipOutfit(int charId) {
+  GameObject* panel = PanelConfirmEquipOutfit.Get();
+  if (!panel) return;
+  if (auto* confirm = panel->GetComponent<ConfirmEquipOutfit>()) confirm->FillInfo(charId);
+  panel->SetActive(true);
+  SetPause(true);
+}
+
+// --- adverts ------------------------------------------------------------------------------
+
+void HomeController::ShowAdsRewardForGun(int gunId) { RequestItemAdvert("ShowAdsRewardForGun", 3, gunId); }
+
+void HomeController::ShowAdsRewardForChar(int charId) { RequestItemAdvert("ShowAdsRewardForChar", 4, charId); }
+
+// The level controller's advert dispatcher serves every place once it has the request; until
+// then the home screen asks for the video itself and pays its own three places.
+void HomeController::RequestItemAdvert(std::string_view levelRequest, int mode, int itemId) {
+  GameController* controller = level();
+  std::vector<MethodArg> args;
+  if (itemId != 0) args.push_back(itemId);
+  if (controller && controller->CallMethod(levelRequest, args)) return;
+  advertMode_ = mode;
+  advertItemId_ = itemId;
+  advertGranted_ = false;
+  Handle<HomeController> self(this);
+  GameMaster::SetRewardedAdHandlers(
+      [self] {
+        if (HomeController* home = self.Get()) home->advertGranted_ = true;
+      },
+      [self] {
+        if (HomeController* home = self.Get()) home->PayItemAdvert(home->advertGranted_);
+      });
+  for (const std::string& event : RequestEvents(mode, GameMaster::UserLevel())) GameMaster::LogEventAction(event);
+  if (!ShowRewardedVideo(engine())) spdlog::info("home: no rewarded video is ready");
+}
+
+void HomeController::PayItemAdvert(bool granted) {
+  const RewardPayout payout = PayoutWhenClosed(advertMode_, granted);
+  switch (payout.action) {
+    case RewardAction::GunAdvertStep:
+      GameMaster::AppendWatchedAds(advertItemId_);
+      UpdateListGunAds();
+      break;
+    case RewardAction::OutfitAdvertStep:
+      GameMaster::AppendWatchedCharAds(advertItemId_);
+      UpdateListCharAds();
+      break;
+    case RewardAction::Coins:
+      if (payout.hideNotEnoughCoinPanel) HidePanelNotEnoughCoin();
+      if (GameController* controller = level()) controller->ShowCoinMoveAnimtion(payout.coins, payout.coinAnimationStyle);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace tarvolo
