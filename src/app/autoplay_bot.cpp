@@ -20,6 +20,8 @@
 #include "level/level_probe.h"
 #include "level/player_controller.h"
 #include "profile/game_master.h"
+#include "services/scripted_services.h"
+#include "services/service_set.h"
 
 namespace tarvolo {
 
@@ -62,12 +64,55 @@ AutoplayBot::AutoplayBot(const Engine& engine, AutoplaySettings settings)
 void AutoplayBot::Feed(long /*frame*/, Input& input) {
   const LevelProbe probe(engine_);
   if (!probe.present() || !probe.stopReason().empty()) return;
+  if (WatchPlayingVideo()) return;
+  Vector2 point;
   if (probe.gameState() == GameController::kGameNotRunning) {
     inChance_ = false;
-    PressStart(input);
+    if (const Button* button = ContinueButton(engine_, point)) Press(input, button, point);
+    else PressStart(input);
+    return;
+  }
+  if (probe.gameState() == GameController::kGameCleared) {
+    if (const Button* button = ClaimButton(engine_, point)) Press(input, button, point);
     return;
   }
   if (ShotIsDue(probe)) Tap(input);
+}
+
+bool AutoplayBot::WatchPlayingVideo() const {
+  const ServiceSet* services = engine_.GetSystem<ServiceSet>();
+  auto* video = services ? dynamic_cast<ScriptedRewardedAds*>(services->rewardedAds.get()) : nullptr;
+  if (!video || !video->playing) return false;
+  video->WatchToEnd();
+  return true;
+}
+
+Button* AutoplayBot::PressableButton(const Engine& engine, Button* button, Vector2& screenPoint) {
+  if (!button || !button->gameObject().activeInHierarchy()) return nullptr;
+  const auto* place = button->gameObject().GetComponent<RectTransform>();
+  if (!place) return nullptr;
+  screenPoint = place->screenRect().center();
+  return UiSystem::ButtonAt(engine, screenPoint) == button ? button : nullptr;
+}
+
+Button* AutoplayBot::ContinueButton(const Engine& engine, Vector2& screenPoint) {
+  const GameController* level = GameController::Of(engine);
+  const GameObject* panel = level ? level->PanelContinusGame.Get() : nullptr;
+  const Transform* button = panel ? panel->transform().Find("Card/btnContinue") : nullptr;
+  return button ? PressableButton(engine, button->gameObject().GetComponent<Button>(), screenPoint) : nullptr;
+}
+
+Button* AutoplayBot::ClaimButton(const Engine& engine, Vector2& screenPoint) {
+  const GameController* level = GameController::Of(engine);
+  return level ? PressableButton(engine, level->btnClaimRewardBackList.Get(), screenPoint) : nullptr;
+}
+
+void AutoplayBot::Press(Input& input, const Button* button, Vector2 point) {
+  const double now = engine_.time().unscaledTime;
+  if (!button || now - lastStartPress_ < kStartRetrySeconds) return;
+  lastStartPress_ = now;
+  input.QueuePress(point);
+  input.QueueRelease(point);
 }
 
 Button* AutoplayBot::StartButton(const Engine& engine, Vector2& screenPoint) {
@@ -75,27 +120,16 @@ Button* AutoplayBot::StartButton(const Engine& engine, Vector2& screenPoint) {
   const GameObject* panel = level ? level->PanelMain.Get() : nullptr;
   if (!panel || !panel->activeInHierarchy()) return nullptr;
   for (Button* button : panel->GetComponentsInChildren<Button>()) {
-    const bool startsTheLevel = [&] {
-      for (const ClickBinding& binding : button->onClick) {
-        if (binding.method == "OnClickStart") return true;
-      }
-      return false;
-    }();
-    const auto* place = button->gameObject().GetComponent<RectTransform>();
-    if (!startsTheLevel || !place) continue;
-    screenPoint = place->screenRect().center();
-    return UiSystem::ButtonAt(engine, screenPoint) == button ? button : nullptr;
+    for (const ClickBinding& binding : button->onClick) {
+      if (binding.method == "OnClickStart") return PressableButton(engine, button, screenPoint);
+    }
   }
   return nullptr;
 }
 
 void AutoplayBot::PressStart(Input& input) {
-  const double now = engine_.time().unscaledTime;
   Vector2 point;
-  if (now - lastStartPress_ < kStartRetrySeconds || !StartButton(engine_, point)) return;
-  lastStartPress_ = now;
-  input.QueuePress(point);
-  input.QueueRelease(point);
+  if (const Button* button = StartButton(engine_, point)) Press(input, button, point);
 }
 
 bool AutoplayBot::ShotIsDue(const LevelProbe& probe) {
@@ -223,10 +257,27 @@ void PlayTally::Observe(const Engine& engine) {
   if (restores > restores_) counts_.continues += restores - restores_;
   restores_ = restores;
 
-  if (GameController* level = GameController::Of(engine)) {
+  GameController* level = GameController::Of(engine);
+  if (level) {
     ObserveLevel(*level);
     ListenForHeadShots(engine, *level);
   }
+  WatchCourse(engine, level);
+}
+
+void PlayTally::WatchCourse(const Engine& engine, const GameController* level) {
+  const Scene* scene = engine.activeScene();
+  Course now{.scene = scene ? scene->buildIndex() : -1, .userLevel = userLevel_.value_or(0)};
+  if (level) {
+    now.gameState = level->gameState;
+    now.playerState = level->playerState;
+    now.enemyState = level->enemyState;
+    now.enemyIndex = level->currEnemyIndex;
+  }
+  lastLook_ = engine.time().unscaledTime;
+  if (now == course_) return;
+  course_ = now;
+  lastChange_ = lastLook_;
 }
 
 void PlayTally::ListenForHeadShots(const Engine& engine, const GameController& level) {

@@ -8,6 +8,11 @@
 // worse (a share of its shots fired on purpose while the gun points well above or below the
 // enemy, early or late in the swing). Its own draws come from a generator of its own, seeded
 // from the run's seed, so they never change what the game draws.
+//
+// Between fights it waits while the character walks to the exit gate, presses the claim
+// button of a completed wanted list, and after a death presses the continue button. When the
+// game's advert service is the scripted one, the bot watches every video to its end, so a
+// continue pays; with any other service it leaves the video to whoever is watching.
 #pragma once
 
 #include <cstddef>
@@ -44,7 +49,7 @@ class AutoplayBot : public InputSource {
   /// or late in the swing.
   static constexpr float kMissLeastDegrees = 20;
   static constexpr float kMissMostDegrees = 45;
-  /// The bot does not press the start button again sooner than this after pressing it.
+  /// The bot does not press a button again sooner than this after pressing one.
   static constexpr float kStartRetrySeconds = 0.5f;
 
   AutoplayBot(const Engine& engine, AutoplaySettings settings);
@@ -54,9 +59,19 @@ class AutoplayBot : public InputSource {
   /// The start button the bot would press now: PanelMain's button bound to OnClickStart,
   /// when the home panel shows and the UI's hit test at its centre finds it; else nullptr.
   static Button* StartButton(const Engine& engine, Vector2& screenPoint);
+  /// `button` when it shows and the UI's hit test at its centre finds it; else nullptr.
+  static Button* PressableButton(const Engine& engine, Button* button, Vector2& screenPoint);
+  /// The continue offer's continue button, when the bot could press it now.
+  static Button* ContinueButton(const Engine& engine, Vector2& screenPoint);
+  /// The claim button of a completed wanted list, when the bot could press it now.
+  static Button* ClaimButton(const Engine& engine, Vector2& screenPoint);
 
  private:
   void PressStart(Input& input);
+  /// Presses `button` at `point`, not sooner than kStartRetrySeconds after the last press.
+  void Press(Input& input, const Button* button, Vector2 point);
+  /// Closes a playing scripted video after watching it to its end; true when there was one.
+  bool WatchPlayingVideo() const;
   /// Follows the swing while a tap would fire; true when this frame is the one to tap.
   bool ShotIsDue(const LevelProbe& probe);
   /// Whether this frame is the one the bot would choose to fire at the head in: the ray meets
@@ -110,8 +125,22 @@ class PlayTally {
   /// Looks at the game after a frame and counts what changed since the last look.
   void Observe(const Engine& engine);
   const PlayCounts& counts() const { return counts_; }
+  /// Game time (unscaled) for which the course of the game has stood still: the same scene,
+  /// level states, opponent and profile level.
+  double stillSeconds() const { return lastLook_ - lastChange_; }
 
  private:
+  /// Where the game stands, as far as the course of a run goes.
+  struct Course {
+    int scene = -1;
+    int gameState = 0;
+    int playerState = 0;
+    int enemyState = 0;
+    int enemyIndex = 0;
+    int userLevel = 0;
+    bool operator==(const Course&) const = default;
+  };
+  void WatchCourse(const Engine& engine, const GameController* level);
   void ObserveLevel(GameController& level);
   void ListenForHeadShots(const Engine& engine, const GameController& level);
 
@@ -124,6 +153,9 @@ class PlayTally {
   bool playerDead_ = false;
   int restores_ = 0;
   std::size_t soundsHeard_ = 0;
+  Course course_;
+  double lastChange_ = 0;
+  double lastLook_ = 0;
 };
 
 }  // namespace tarvolo

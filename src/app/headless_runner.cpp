@@ -1,6 +1,7 @@
 #include "app/headless_runner.h"
 
 #include <chrono>
+#include <cmath>
 #include <ostream>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,8 @@
 #include "level/game_controller.h"
 #include "level/level_probe.h"
 #include "profile/game_master.h"
+#include "services/scripted_services.h"
+#include "services/service_set.h"
 
 namespace tarvolo {
 
@@ -34,7 +37,9 @@ void AddPlay(nlohmann::json& summary, const Engine& engine, const PlayCounts& co
   const GameController* level = GameController::Of(engine);
   summary["levels_cleared"] = counts.levelsCleared;
   summary["level"] = GameMaster::UserLevel();
-  summary["score"] = level ? level->currScore : GameMaster::UserScore();
+  // The running level's score; between levels the one the profile carries into the next.
+  const bool running = level && level->gameState == GameController::kGameRunning;
+  summary["score"] = running ? level->currScore : GameMaster::UserScore();
   summary["best_score"] = GameMaster::UserBestScore();
   summary["coins"] = GameMaster::UserCoin();
   summary["deaths"] = counts.deaths;
@@ -51,14 +56,20 @@ AutoplaySettings AutoplaySettingsOf(const Options& options, std::uint64_t seed) 
 
 }  // namespace
 
-std::string StepUntilDone(Engine& engine, PlayTally& tally, long frames, std::optional<long> levels) {
+std::string StepUntilDone(Engine& engine, PlayTally& tally, const RunLimits& limits) {
   const LevelProbe probe(engine);
-  for (long frame = 0; frame < frames; ++frame) {
+  for (long frame = 0; frame < limits.frames; ++frame) {
     engine.Step(kHeadlessFrameSeconds);
     tally.Observe(engine);
     if (std::string reason = probe.stopReason(); !reason.empty()) return reason;
-    if (levels && tally.counts().levelsEnded() >= *levels) {
-      return std::to_string(*levels) + (*levels == 1 ? " level has ended" : " levels have ended");
+    if (limits.levels && tally.counts().levelsEnded() >= *limits.levels) {
+      return std::to_string(*limits.levels) + (*limits.levels == 1 ? " level has ended" : " levels have ended");
+    }
+    if (limits.stillSeconds && tally.stillSeconds() >= *limits.stillSeconds) {
+      const Scene* scene = engine.activeScene();
+      return "nothing has happened for " + std::to_string(std::lround(tally.stillSeconds())) + " s (scene " +
+             std::to_string(scene ? scene->buildIndex() : -1) + ", game state " + std::to_string(probe.gameState()) +
+             ", player state " + std::to_string(probe.playerState()) + ")";
     }
   }
   return "the frame limit was reached";
@@ -76,11 +87,18 @@ int RunHeadless(const Options& options, std::ostream& out) {
   std::unique_ptr<Engine> engine = CreateGameEngine(seed, paths);
   std::optional<AutoplayBot> bot;
   if (options.autoplay) {
+    // No one watches the desktop's advert overlay here: the bot watches the scripted videos.
+    ServicesOf(*engine).rewardedAds = std::make_unique<ScriptedRewardedAds>();
     bot.emplace(*engine, AutoplaySettingsOf(options, seed));
     engine->SetInputSource(&*bot);
   }
   PlayTally tally;
-  const std::string stopped = StepUntilDone(*engine, tally, frames, options.levels);
+  const RunLimits limits{
+      .frames = frames,
+      .levels = options.levels,
+      .stillSeconds = options.autoplay ? std::optional<float>(kAutoplayStillSeconds) : std::nullopt,
+  };
+  const std::string stopped = StepUntilDone(*engine, tally, limits);
   const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
 
   nlohmann::json summary = Summary(*engine, seed, wall.count(), paths);
