@@ -23,9 +23,20 @@ inline constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
 /// process's exit code.
 int RunHeadless(const Options& options, std::ostream& out);
 
-/// Steps `engine` at the headless frame time, counting into `tally` after every frame, until
-/// `frames` frames have run, `levels` levels have ended (when given) or the level can go no
-/// further. Returns why it stopped.
-std::string StepUntilDone(Engine& engine, PlayTally& tally, long frames, std::optional<long> levels = std::nullopt);
+/// An autoplay run ends when the game's course has stood still this long (game time): the bot
+/// waits at something it cannot play.
+inline constexpr float kAutoplayStillSeconds = 60;
+
+struct RunLimits {
+  long frames = kDefaultHeadlessFrames;
+  /// Stop once this many levels have ended, cleared or lost.
+  std::optional<long> levels;
+  /// Stop once the game's course has stood still this long.
+  std::optional<float> stillSeconds;
+};
+
+/// Steps `engine` at the headless frame time, counting into `tally` after every frame, until a
+/// limit is reached or the level can go no further. Returns why it stopped.
+std::string StepUntilDone(Engine& engine, PlayTally& tally, const RunLimits& limits);
 
 }  // namespace tarvolo

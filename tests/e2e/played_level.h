@@ -52,7 +52,8 @@ class PlayedLevel {
   /// Plays until the level has ended or can go no further; returns why it stopped.
   std::string Play() {
     const auto started = std::chrono::steady_clock::now();
-    std::string stopped = StepUntilDone(*engine_, tally_, kLevelFrameCap, 1);
+    std::string stopped =
+        StepUntilDone(*engine_, tally_, {.frames = kLevelFrameCap, .levels = 1, .stillSeconds = kAutoplayStillSeconds});
     wallSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return stopped;
   }
