@@ -14,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "home/item_cells.h"
 #include "level/game_controller.h"
+#include "level/smooth_camera_follow.h"
 #include "level/ui_toggles.h"
 #include "profile/game_master.h"
 #include "profile/loading_home_scene.h"
@@ -379,6 +380,15 @@ void HomeController::FinishCameraMove() {
   SetMapShown(true);
   SetShown(PlayerBase, false);
   SetLevelDecorationsShown(true);
+  SetCameraFollow(true);
+}
+
+// The level's follower would pull the camera back to the road while a shop view is shown.
+void HomeController::SetCameraFollow(bool on) {
+  GameController* controller = level();
+  if (SmoothCameraFollow* follower = controller ? controller->scriptSmoothCamera.Get() : nullptr) {
+    follower->SetEnabled(on);
+  }
 }
 
 void HomeController::SetCharacterScale(float scale) {
@@ -399,6 +409,7 @@ void HomeController::SetMapShown(bool shown) {
 
 void HomeController::OpenArmoryInGameOver() {
   RevertGunPreview();
+  SetCameraFollow(false);
   if (GameObject* camera = mainCam.Get()) {
     camera->transform().SetPosition(targetCamPosGun);
     camera->transform().SetEulerAngles(targetCamRotGun);
@@ -433,6 +444,7 @@ void HomeController::OnClickOpenArmory() {
     currCamPos = camera->transform().position();
     currCamRot = camera->transform().eulerAngles();
   }
+  SetCameraFollow(false);
   stateMoveCam = 1;
   timMove = 0;
   FillListItemGunOnShop();
@@ -463,6 +475,7 @@ void HomeController::OnClickOpenOutfit() {
     currCamPos = camera->transform().position();
     currCamRot = camera->transform().eulerAngles();
   }
+  SetCameraFollow(false);
   stateMoveCam = 3;
   timMove = 0;
   FillListItemCharacterOnShop();

@@ -217,6 +217,7 @@ class HomeController : public Component, public HomeSceneHooks {
   void UpdateCameraMove();
   void FinishCameraMove();
   void SetCharacterScale(float scale);
+  void SetCameraFollow(bool on);
   void SetLevelDecorationsShown(bool shown);
   void SetMapShown(bool shown);
   void ShowSettingButtons();

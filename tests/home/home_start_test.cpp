@@ -1,0 +1,173 @@
+// The home screen's start: the daily coins, the daily-reward streak, the one automatic popup,
+// and the settings' language buttons.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/ui/text.h"
+#include "home_fixture.h"
+
+namespace tarvolo::testing {
+namespace {
+
+/// Stands in for the daily reward panel of a later issue: records the days it is filled for.
+class RecordingDailyReward : public Component {
+  TARVOLO_COMPONENT(RecordingDailyReward)
+
+ public:
+  void FillData(int day, bool /*fromLevel*/) { days.push_back(day); }
+  std::vector<int> days;
+};
+
+const MethodTable& RecordingDailyReward::Methods() {
+  static const MethodTable table = MethodTable().Add("FillData", &RecordingDailyReward::FillData);
+  return table;
+}
+
+class HomeStart : public HomeScene {
+ protected:
+  /// Opens the home screen with a stand-in daily reward panel; the days it showed this time.
+  std::vector<int> OpenHomeWithDailyReward() {
+    RecordingDailyReward* panel = nullptr;
+    OpenHome([&](HomeController& controller) {
+      GameObject* object = engine.CreateObject("PanelDailyReward");
+      object->SetActive(false);
+      panel = object->AddComponent<RecordingDailyReward>();
+      controller.PanelDailyReward = object;
+    });
+    return panel ? panel->days : std::vector<int>{};
+  }
+};
+
+TEST_F(HomeStart, AFirstLaunchShowsNoDailyRewardAndTheNextDayShowsDayOne) {
+  EXPECT_TRUE(OpenHomeWithDailyReward().empty());
+  EXPECT_EQ(GameMaster::LastDayCheckReward(), GameMaster::Today());
+  EXPECT_NE(home()->startPopup(), 1);
+
+  NextDay();
+  EXPECT_EQ(OpenHomeWithDailyReward(), std::vector<int>{1});
+  EXPECT_EQ(home()->startPopup(), 1);
+  EXPECT_TRUE(home()->PanelDailyReward.Get()->activeSelf());
+  EXPECT_TRUE(level()->IsPauseGame());
+}
+
+TEST_F(HomeStart, ConsecutiveDaysCountUpAndASkippedDayStartsTheStreakAgain) {
+  OpenHomeWithDailyReward();
+  struct Case {
+    int daysLater;
+    std::vector<int> shown;
+  };
+  const Case days[] = {{1, {1}}, {1, {2}}, {1, {3}}, {2, {}}, {1, {1}}};
+  for (const Case& day : days) {
+    NextDay(day.daysLater);
+    EXPECT_EQ(OpenHomeWithDailyReward(), day.shown) << "open " << opened;
+  }
+}
+
+TEST_F(HomeStart, TwoOpensOnOneDayPayTheDailyCoinsAndShowTheRewardOnce) {
+  OpenHomeWithDailyReward();
+  NextDay();
+  const int coins = GameMaster::UserCoin();
+  EXPECT_EQ(OpenHomeWithDailyReward(), std::vector<int>{1});
+  EXPECT_EQ(GameMaster::UserCoin(), coins + HomeController::kDailyCoins);
+  EXPECT_TRUE(OpenHomeWithDailyReward().empty());
+  EXPECT_EQ(GameMaster::UserCoin(), coins + HomeController::kDailyCoins);
+  EXPECT_EQ(level()->txtUserCoin.Get()->text, std::to_string(coins + HomeController::kDailyCoins));
+}
+
+TEST(FreeSlotSpin, OpensAfterAClearedLevelAtEightAndEveryMultipleOfSevenFromFourteen) {
+  for (int level : {8, 14, 21, 28, 70}) EXPECT_TRUE(HomeController::OpensFreeSlotSpin(true, level)) << level;
+  for (int level : {1, 7, 9, 10, 13, 15}) EXPECT_FALSE(HomeController::OpensFreeSlotSpin(true, level)) << level;
+  EXPECT_FALSE(HomeController::OpensFreeSlotSpin(false, 14));
+}
+
+TEST(RateUs, IsDueOnlyBeforeARatingUpToFourTimesAndOnceTheCounterReachedTheThreshold) {
+  struct Case {
+    int clicked, shown, counter, threshold;
+    bool due;
+  };
+  const Case cases[] = {{0, 0, 5, 5, true},  {0, 3, 9, 5, true},  {0, 4, 9, 5, false},
+                        {1, 0, 9, 5, false}, {0, 0, 4, 5, false}, {0, 0, 0, 0, true}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(HomeController::RateUsDue(c.clicked, c.shown, c.counter, c.threshold), c.due)
+        << c.clicked << " " << c.shown << " " << c.counter << " " << c.threshold;
+  }
+}
+
+TEST_F(HomeScene, TheRateUsPopupOpensAtMostFourTimesAndResetsItsCounter) {
+  OpenHome();
+  int shown = 0;
+  for (int open = 0; open < 6; ++open) {
+    GameMaster::SetCheckForShowReview(GameMaster::GetTimeShowRateReview());
+    OpenHome();
+    if (Shown("HomePopups/PanelPopupRateApp")) {
+      ++shown;
+      EXPECT_EQ(GameMaster::CheckForShowReview(), 0);
+      EXPECT_TRUE(level()->IsPauseGame());
+      Tap("HomePopups/PanelPopupRateApp/Card/btnLater");
+      EXPECT_FALSE(level()->IsPauseGame());
+    }
+  }
+  EXPECT_EQ(shown, 4);
+  EXPECT_EQ(GameMaster::ShowReviewCounter(), 4);
+}
+
+TEST_F(HomeScene, RatingOpensTheStorePageOnceAndThePopupNeverComesBack) {
+  std::vector<std::string> opened;
+  auto saved = HomeController::urlOpener();
+  HomeController::urlOpener() = [&](const std::string& url) { opened.push_back(url); };
+  GameMaster::SetCheckForShowReview(GameMaster::GetTimeShowRateReview());
+  OpenHome();
+  ASSERT_TRUE(Shown("HomePopups/PanelPopupRateApp"));
+  Tap("HomePopups/PanelPopupRateApp/Card/btnRate");
+  HomeController::urlOpener() = saved;
+  EXPECT_EQ(opened, std::vector<std::string>{ServicesOf(engine).settings.storePageUrl});
+  GameMaster::SetCheckForShowReview(GameMaster::GetTimeShowRateReview());
+  OpenHome();
+  EXPECT_FALSE(Shown("HomePopups/PanelPopupRateApp"));
+}
+
+TEST_F(HomeScene, TheLanguageButtonsFollowTheChosenLanguage) {
+  OpenHome();
+  Tap("PanelMain/HomeButtons/btnSetting");
+  ASSERT_TRUE(Shown("HomePopups/PanelSetting"));
+  const std::string card = "HomePopups/PanelSetting/Card/";
+  struct Case {
+    int id;
+    const char* tapped;
+    bool firstActive;
+    const char* title;
+  };
+  // 3 and 4 change the texts and leave the two buttons as they were.
+  const Case cases[] = {{2, "BtnLanguage1", false, "EINSTELLUNGEN"},
+                        {0, "BtnLanguage0", true, "SETTINGS"},
+                        {3, "BtnLanguageFrench", true, "PARAMÈTRES"},
+                        {2, "BtnLanguage1", false, "EINSTELLUNGEN"},
+                        {4, "BtnLanguageItalian", false, "IMPOSTAZIONI"},
+                        {1, "BtnLanguage0", true, "SETTINGS"}};
+  for (const Case& c : cases) {
+    if (c.id == 1) {
+      home()->OnClickChangeSettingLanguage(1);  // English by its second index, as older profiles hold it
+    } else {
+      Tap(card + c.tapped);
+    }
+    EXPECT_EQ(GameMaster::SettingLanguage(), c.id);
+    EXPECT_EQ(Shown(card + "BtnLanguageActive0"), c.firstActive) << c.id;
+    EXPECT_EQ(Shown(card + "BtnLanguage0"), !c.firstActive) << c.id;
+    EXPECT_EQ(Shown(card + "BtnLanguageActive1"), !c.firstActive) << c.id;
+    EXPECT_EQ(Shown(card + "BtnLanguage1"), c.firstActive) << c.id;
+    EXPECT_EQ(Ui(card + "Title")->GetComponent<Text>()->text, c.title) << c.id;
+  }
+}
+
+TEST_F(HomeScene, CoinsWonElsewhereAreCreditedOnceWhenTheHomeScreenOpens) {
+  OpenHome();
+  const int coins = GameMaster::UserCoin();
+  GameMaster::SetHaveAddCoins(100);
+  OpenHome();
+  EXPECT_EQ(GameMaster::UserCoin(), coins + 100);
+  EXPECT_EQ(GameMaster::HaveAddCoins(), 0);
+}
+
+}  // namespace
+}  // namespace tarvolo::testing
