@@ -4,10 +4,14 @@
 #include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_look.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "level/bonus_coin_info.h"
+#include "level/boss_info.h"
 #include "level/bullet_controller.h"
+#include "level/coin_move.h"
 #include "level/coin_rotate.h"
 #include "level/def_controller.h"
 #include "level/destory_self.h"
@@ -16,11 +20,14 @@
 #include "level/enemy_bullet_controller.h"
 #include "level/enemy_controller.h"
 #include "level/enemy_gun_controller.h"
+#include "level/fill_sweep.h"
 #include "level/game_controller.h"
 #include "level/gun_controller.h"
 #include "level/ignore_ui_raycast_when_inactive.h"
 #include "level/indicator_conroller.h"
 #include "level/look_to_camera.h"
+#include "level/move_coin.h"
+#include "level/move_up_on_ui.h"
 #include "level/parachup_controller.h"
 #include "level/player_controller.h"
 #include "level/scroll_uv.h"
@@ -57,12 +64,42 @@ void RegisterGameController(ComponentRegistry& registry) {
       .Ref("BossFlyer", &GameController::BossFlyer)
       .Ref("BossFlyer2", &GameController::BossFlyer2)
       .Ref("BossFlyer3", &GameController::BossFlyer3)
+      .Ref("rectIconCoin", &GameController::rectIconCoin)
+      .Field("levelPanels", &GameController::levelPanels)
+      .Ref("txtIncreaseScoreEff", &GameController::txtIncreaseScoreEff)
+      .Ref("HeadShotEff", &GameController::HeadShotEff)
+      .Ref("X2Effect", &GameController::X2Effect)
+      .Ref("X3Effect", &GameController::X3Effect)
+      .Ref("SplashEff", &GameController::SplashEff)
+      .Ref("introHeadShot", &GameController::introHeadShot)
+      .Ref("txtIntroHeadShot", &GameController::txtIntroHeadShot)
+      .Ref("requireHeadshotInfo", &GameController::requireHeadshotInfo)
+      .Ref("txtRequiredHeadShotTotal", &GameController::txtRequiredHeadShotTotal)
+      .Ref("requireHeadshotEffect", &GameController::requireHeadshotEffect)
+      .Ref("txtRequireHeadshotEffectNumber", &GameController::txtRequireHeadshotEffectNumber)
+      .Ref("introTimeLimit", &GameController::introTimeLimit)
+      .Ref("requireTimeCountdownInfo", &GameController::requireTimeCountdownInfo)
+      .Ref("txtRequireTimeCountdown", &GameController::txtRequireTimeCountdown)
+      .Ref("timeoutEffect", &GameController::timeoutEffect)
+      .Ref("BossAlert", &GameController::BossAlert)
+      .Ref("bossHpBarBg", &GameController::bossHpBarBg)
+      .Ref("bossHpBarValue", &GameController::bossHpBarValue)
+      .Ref("txtBossName", &GameController::txtBossName)
+      .Ref("PanelBlackList", &GameController::PanelBlackList)
+      .Ref("btnCloseBackList", &GameController::btnCloseBackList)
+      .Ref("btnClaimRewardBackList", &GameController::btnClaimRewardBackList)
+      .Ref("blackListBossInfo", &GameController::blackListBossInfo)
+      .Ref("panelBossReward", &GameController::panelBossReward)
       .Field("subBlood", &GameController::subBlood)
       .Field("subBullet", &GameController::subBullet)
       .Field("wallImpactTemplate", &GameController::wallImpactTemplate)
       .Field("rollerTemplate", &GameController::rollerTemplate)
       .Field("gateTemplate", &GameController::gateTemplate)
       .Field("shieldTemplates", &GameController::shieldTemplates)
+      .Field("coinTemplate", &GameController::coinTemplate)
+      .Field("moveCoinTemplate", &GameController::moveCoinTemplate)
+      .Field("txtIncreaseCoinEff", &GameController::txtIncreaseCoinEff)
+      .Field("txtDamageEff", &GameController::txtDamageEff)
       .Ref("audioSource", &GameController::audioSource)
       .Field("clipShotgun", &GameController::clipShotgun)
       .Field("clipGunSound", &GameController::clipGunSound)
@@ -115,6 +152,23 @@ void RegisterGunsAndBullets(ComponentRegistry& registry) {
       .Field("speed", &EnemyGunController::speed);
   registry.Register<EnemyBulletController>("EnemyBulletController");
   registry.Register<BonusCoinInfo>("BonusCoinInfo").Field("bonusValue", &BonusCoinInfo::bonusValue);
+  registry.Register<CoinMove>("CoinMove").Field("speed", &CoinMove::speed);
+}
+
+void RegisterScoringUi(ComponentRegistry& registry) {
+  registry.Register<MoveCoin>("MoveCoin").Ref("rect", &MoveCoin::rect);
+  registry.Register<MoveUpOnUI>("MoveUpOnUI")
+      .Ref("txtContent", &MoveUpOnUI::txtContent)
+      .Ref("rect", &MoveUpOnUI::rect)
+      .Field("speedUp", &MoveUpOnUI::speedUp)
+      .Field("colorA", &MoveUpOnUI::colorA)
+      .Field("colorB", &MoveUpOnUI::colorB);
+  registry.Register<FillSweep>("FillSweep").Field("duration", &FillSweep::duration).Ref("image", &FillSweep::image);
+  registry.Register<BossInfo>("BossInfo")
+      .Ref("Lock", &BossInfo::Lock)
+      .Ref("Unlock", &BossInfo::Unlock)
+      .Ref("imgBossIcon", &BossInfo::imgBossIcon)
+      .Ref("txtBossName", &BossInfo::txtBossName);
 }
 
 void RegisterEffects(ComponentRegistry& registry) {
@@ -142,6 +196,7 @@ void RegisterLevelComponents(ComponentRegistry& registry) {
   RegisterGameController(registry);
   RegisterActors(registry);
   RegisterGunsAndBullets(registry);
+  RegisterScoringUi(registry);
   RegisterEffects(registry);
 }
 

@@ -193,20 +193,6 @@ TEST_F(Level, AKillCancelsTheMissCheckAndBringsTheNextEnemy) {
   EXPECT_EQ(enemy().transform().position(), RoadPointPosition(7));
 }
 
-TEST_F(Level, AfterTheLastEnemyTheRunStopsWhereTheBossWouldCome) {
-  GameController& level = StartAndReachFirstStop(1);
-  for (int index = 0; index < level.numberEnemy; ++index) {
-    ASSERT_TRUE(RunUntil([&] { return level.TapWouldFire() && level.enemyState == GameController::kEnemyWaiting; }))
-        << "enemy " << index;
-    EnemyController& target = enemy();
-    target.hp = 1;
-    TapAndStep();
-    ASSERT_TRUE(RunUntil([&] { return target.enemyState == EnemyController::kDead; }, 60)) << "enemy " << index;
-  }
-  EXPECT_EQ(level.gameState, GameController::kGameNotRunning);
-  EXPECT_EQ(LevelProbe(engine).stopReason(), "the boss phase is not built yet");
-}
-
 TEST_F(Level, TheBossDeathSlowsTimeForTwoAndAHalfRealSeconds) {
   GameController& level = StartAndReachFirstStop(1);
   level.numberBossAttack = 0;

@@ -1,30 +1,48 @@
 // A headless engine with a pinned clock, a fresh in-memory profile and the code-built test
-// level of level_scene.h, plus the steps most level tests take: start the level, bring the
-// character to its first stop, tap.
+// level of level_scene.h (with the level's own UI panels from assets/Panels), plus the steps
+// most level tests take: start the level, bring the character to its first stop, tap.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
+#include "engine/builtin_components.h"
 #include "engine/clock.h"
 #include "engine/engine.h"
+#include "engine/template/template_library.h"
+#include "level/level_components.h"
 #include "level/enemy_controller.h"
 #include "level/game_controller.h"
 #include "level/player_controller.h"
 #include "level_scene.h"
 #include "profile/game_master.h"
+#include "profile/profile_components.h"
 
 namespace tarvolo::testing {
 
 inline constexpr float kFrame = 1.0f / 60.0f;
+
+/// The game's component types, registered once per test binary for the JSON templates.
+inline void RegisterGameComponentsOnce() {
+  static std::once_flag registered;
+  std::call_once(registered, [] {
+    RegisterBuiltinComponents();
+    RegisterProfileComponents();
+    RegisterLevelComponents();
+  });
+}
 
 class LevelTest : public ::testing::Test {
  protected:
   LevelTest() {
     engine.SetClock(std::make_unique<FixedClock>(63845229600));
     engine.SetAssetRoot(TARVOLO_ASSET_DIR);
+    RegisterGameComponentsOnce();
+    // Templates registered in code come first; the loader finds the level's panels.
+    InstallTemplateLoader(engine);
     engine.CreateObject("GameMaster")->AddComponent<GameMaster>();
     RegisterTestLevelTemplates(engine);
   }

@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <memory>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
@@ -18,7 +20,13 @@
 #include "engine/render/mesh_look.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "level/bonus_coin_info.h"
 #include "level/bullet_controller.h"
+#include "level/coin_move.h"
+#include "level/coin_rotate.h"
+#include "level/def_controller.h"
 #include "level/die_effect.h"
 #include "level/enemy_bullet_controller.h"
 #include "level/enemy_controller.h"
@@ -27,6 +35,7 @@
 #include "level/gun_controller.h"
 #include "level/layers.h"
 #include "level/level_tables.h"
+#include "level/parachup_controller.h"
 #include "level/player_controller.h"
 #include "level/smooth_camera_follow.h"
 #include "profile/catalogue.h"
@@ -43,6 +52,8 @@ inline constexpr float kPostAhead = 6;
 inline constexpr int kFights = 40;
 /// Enemy health in the test templates, and their hit zones.
 inline constexpr int kEnemyHp = 20;
+/// Boss health in the test templates, before the level's factor.
+inline constexpr int kBossHp = 100;
 inline constexpr float kHeadHeight = 1.5f;
 inline constexpr float kBodyCentreHeight = 0.7f;
 /// The gun hand, and with it the muzzle, relative to the character's feet.
@@ -53,6 +64,8 @@ inline constexpr const char* kBloodTemplate = "Effect/TestBlood";
 inline constexpr const char* kDebrisTemplate = "Effect/TestDebris";
 inline constexpr const char* kWallImpactTemplate = "Effect/TestWallImpact";
 inline constexpr const char* kRollerTemplate = "Effect/TestRoller";
+inline constexpr const char* kCoinTemplate = "Props/TestCoin";
+inline const char* const kShieldTemplates[] = {"Props/TestShield_1", "Props/TestShield_2", "Props/TestShield_3"};
 
 inline const Quaternion kAlongRoad = Quaternion::LookRotation(kRoadDirection);
 
@@ -183,6 +196,49 @@ inline GameObject* BuildTestEnemy(Engine& engine, Transform* parent, int enemyId
   return enemy;
 }
 
+inline GameObject* BuildTestBoss(Engine& engine, Transform* parent, int bossId) {
+  GameObject* boss = BuildTestEnemy(engine, parent, 19 + bossId);
+  boss->SetName("Boss");
+  auto* controller = boss->GetComponent<EnemyController>();
+  controller->enemyType = EnemyController::kTypeBoss;
+  controller->hp = kBossHp;
+  return boss;
+}
+
+/// A coin as the rules describe it: a pickup trigger tagged "Coin", a body that falls and a
+/// small solid ball that lands on walls.
+inline GameObject* BuildTestCoin(Engine& engine, Transform* parent) {
+  GameObject* coin = engine.CreateObject("Coin", parent);
+  coin->SetTag("Coin");
+  coin->SetLayer(layers::kPickup);
+  auto* trigger = coin->AddComponent<SphereCollider>();
+  trigger->isTrigger = true;
+  trigger->radius = 0.45f;
+  coin->AddComponent<Rigidbody>();
+  coin->AddComponent<BonusCoinInfo>();
+  coin->AddComponent<CoinRotate>();
+  coin->AddComponent<CoinMove>();
+  GameObject* ground = MakeChild(engine, "Ground", &coin->transform());
+  ground->SetLayer(layers::kDebris);
+  ground->AddComponent<SphereCollider>()->radius = 0.22f;
+  return coin;
+}
+
+inline GameObject* BuildTestShield(Engine& engine, Transform* parent, int shield) {
+  GameObject* made = engine.CreateObject("Shield" + std::to_string(shield), parent);
+  made->AddComponent<DefController>();
+  return made;
+}
+
+/// A boss carrier of the scene: hidden below it, a parachute on the flying ones.
+inline GameObject* BuildTestCarrier(Engine& engine, const char* name, bool flying) {
+  GameObject* carrier = engine.CreateObject(name);
+  carrier->transform().SetPosition(GameController::kSpawnBelowScene);
+  if (flying) carrier->AddComponent<ParachupController>()->SetEnabled(false);
+  carrier->SetActive(false);
+  return carrier;
+}
+
 inline GameObject* BuildTestPiece(Engine& engine, Transform* parent) {
   GameObject* piece = engine.CreateObject("Piece", parent);
   piece->SetLayer(layers::kDebris);
@@ -200,6 +256,15 @@ inline void RegisterTestLevelTemplates(Engine& engine) {
   for (int id = 1; id <= 19; ++id) {
     engine.RegisterTemplate("Enemies/Enemy_" + ThreeDigits(id),
                             [id](Engine& e, Transform* parent) { return BuildTestEnemy(e, parent, id); });
+  }
+  for (int id = 1; id <= 63; ++id) {
+    engine.RegisterTemplate("Enemies/Boss_" + ThreeDigits(id),
+                            [id](Engine& e, Transform* parent) { return BuildTestBoss(e, parent, id); });
+  }
+  engine.RegisterTemplate(kCoinTemplate, BuildTestCoin);
+  for (int shield = 1; shield <= 3; ++shield) {
+    engine.RegisterTemplate(kShieldTemplates[shield - 1],
+                            [shield](Engine& e, Transform* parent) { return BuildTestShield(e, parent, shield); });
   }
   engine.RegisterTemplate(kPlayerBulletTemplate, [](Engine& e, Transform* parent) {
     return BuildTestBullet(e, parent, layers::kPlayerBullet, true);
@@ -230,8 +295,9 @@ struct TestLevelScene {
   GameObject* canvas = nullptr;
 };
 
-/// The home scene's objects: the main camera with its follower, a canvas with a scaler and
-/// the level controller wired to them. The controller starts on the next frame.
+/// The home scene's objects: the main camera with its follower, a canvas with a scaler and a
+/// score and a coin text, the boss carriers, the camera focus point and the level controller
+/// wired to them. The controller starts on the next frame and builds its panels then.
 inline TestLevelScene BuildTestLevelScene(Engine& engine) {
   TestLevelScene scene;
   scene.camera = engine.CreateObject("Main Camera");
@@ -243,6 +309,7 @@ inline TestLevelScene BuildTestLevelScene(Engine& engine) {
   scene.canvas = engine.CreateObject("MainCanvas");
   scene.canvas->AddComponent<Canvas>();
   scene.canvas->AddComponent<CanvasScaler>();
+  scene.canvas->AddComponent<RectTransform>();
 
   GameObject* level = engine.CreateObject("GameController");
   scene.controller = level->AddComponent<GameController>();
@@ -251,10 +318,23 @@ inline TestLevelScene BuildTestLevelScene(Engine& engine) {
   controller.mainCam = scene.camera;
   controller.MainCanvas = scene.canvas;
   controller.scriptSmoothCamera = scene.follower;
-  controller.subBlood.assign(20, kBloodTemplate);
+  controller.subBlood.assign(83, kBloodTemplate);
   controller.subBullet = kDebrisTemplate;
   controller.wallImpactTemplate = kWallImpactTemplate;
   controller.rollerTemplate = kRollerTemplate;
+  controller.coinTemplate = kCoinTemplate;
+  controller.shieldTemplates.assign(std::begin(kShieldTemplates), std::end(kShieldTemplates));
+  controller.BossRoller = BuildTestCarrier(engine, "BossRoller", false);
+  controller.BossFlyer = BuildTestCarrier(engine, "BossFlyer", true);
+  controller.BossFlyer2 = BuildTestCarrier(engine, "BossFlyer2", true);
+  controller.BossFlyer3 = BuildTestCarrier(engine, "BossFlyer3", true);
+  controller.tmpPosCameraFocus = engine.CreateObject("CameraFocus");
+  for (auto [field, name] : {std::pair{&GameController::txtUserScore, "txtUserScore"},
+                             std::pair{&GameController::txtUserCoin, "txtUserCoin"}}) {
+    GameObject* label = MakeChild(engine, name, &scene.canvas->transform());
+    label->AddComponent<RectTransform>();
+    controller.*field = label->AddComponent<Text>();
+  }
   controller.LineGuide = engine.CreateObject("LineGuide");
   controller.audioSource = level->AddComponent<AudioSource>();
   controller.clipGunSound = {"gun0", "gun1", "gun2", "gun3", "gun4", "gun5", "gun6"};

@@ -5,17 +5,14 @@
 
 #include <filesystem>
 #include <memory>
-#include <mutex>
 
-#include "engine/builtin_components.h"
 #include "engine/clock.h"
 #include "engine/physics/collider.h"
 #include "engine/template/template_library.h"
-#include "level/level_components.h"
 #include "level/game_controller.h"
 #include "level/level_probe.h"
+#include "level_fixture.h"
 #include "profile/game_master.h"
-#include "profile/profile_components.h"
 
 namespace tarvolo::testing {
 namespace {
@@ -27,15 +24,6 @@ bool RealContentPresent() {
     if (!std::filesystem::exists(assets / file)) return false;
   }
   return true;
-}
-
-void RegisterComponentTypesOnce() {
-  static std::once_flag registered;
-  std::call_once(registered, [] {
-    RegisterBuiltinComponents();
-    RegisterProfileComponents();
-    RegisterLevelComponents();
-  });
 }
 
 /// Taps when the muzzle's ray meets the current enemy's head.
@@ -53,7 +41,7 @@ class RealLevel : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     if (!RealContentPresent()) GTEST_SKIP() << "the level content is not under assets/ yet";
-    RegisterComponentTypesOnce();
+    RegisterGameComponentsOnce();
     engine.SetClock(std::make_unique<FixedClock>(63845229600));
     engine.SetAssetRoot(TARVOLO_ASSET_DIR);
     std::shared_ptr<TemplateLibrary> library = InstallTemplateLoader(engine);
@@ -65,10 +53,11 @@ class RealLevel : public ::testing::TestWithParam<int> {
     GameController::Of(engine)->OnClickStart();
   }
 
-  /// Plays until the run stops or 90 s have passed, tapping when `shouldTap` says so.
-  int Play(bool (*shouldTap)(const LevelProbe&)) {
+  /// Plays until the run stops, `done` holds or 90 s have passed, tapping when `shouldTap`
+  /// says so.
+  int Play(bool (*shouldTap)(const LevelProbe&), bool (*done)(const LevelProbe&) = nullptr) {
     int taps = 0;
-    for (int frame = 0; frame < 60 * 90 && probe.stopReason().empty(); ++frame) {
+    for (int frame = 0; frame < 60 * 90 && probe.stopReason().empty() && !(done && done(probe)); ++frame) {
       if (shouldTap(probe)) {
         engine.input().QueuePress(Vector2(225, 400));
         engine.input().QueueRelease(Vector2(225, 400));
@@ -83,17 +72,16 @@ class RealLevel : public ::testing::TestWithParam<int> {
   LevelProbe probe{engine};
 };
 
-TEST_P(RealLevel, ABotClearsTheOrdinaryEnemies) {
-  const int taps = Play(BotWouldTap);
-  EXPECT_EQ(probe.enemyIndex(), probe.enemyCount()) << "after " << taps << " taps";
-  EXPECT_EQ(probe.stopReason(), "the boss phase is not built yet");
+TEST_P(RealLevel, ABotClearsTheOrdinaryEnemiesAndTheBoss) {
+  const int taps = Play(BotWouldTap, [](const LevelProbe& level) { return level.enemyIndex() > level.enemyCount(); });
+  EXPECT_EQ(probe.enemyIndex(), probe.enemyCount() + 1) << "after " << taps << " taps; " << probe.stopReason();
 }
 
 TEST_P(RealLevel, AVolleyAtTheSkyIsAnsweredByTheEnemysFatalShot) {
   // The aim swing starts pointing up: a tap at once misses.
   Play([](const LevelProbe& level) { return level.TapWouldFire(); });
   EXPECT_EQ(probe.enemyIndex(), 0);
-  EXPECT_EQ(probe.stopReason(), "the player was shot: the continue offer and the game over are not built yet");
+  EXPECT_EQ(probe.gameState(), GameController::kGameOver) << "no continue taken: the offer runs out";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, RealLevel, ::testing::Values(1, 7));
