@@ -1,6 +1,6 @@
-// The game as the binary puts it together (loading scene, GameMaster, the home scene's layout
-// on the real assets), headless, in a fresh data folder whose profile is at a chosen level,
-// with the autoplay bot at the controls.
+// The game as `tarvolo --headless --autoplay` puts it together (loading scene, GameMaster, the
+// home scene's layout on the real assets, the scripted advert service the bot watches), in a
+// fresh data folder whose profile is at a chosen level, with the autoplay bot at the controls.
 #pragma once
 
 #include <chrono>
@@ -18,6 +18,8 @@
 #include "level/level_tables.h"
 #include "profile/profile_data.h"
 #include "profile/signed_prefs.h"
+#include "services/scripted_services.h"
+#include "services/service_set.h"
 #include "support/scratch_dir.h"
 
 namespace tarvolo::testing {
@@ -35,6 +37,7 @@ class PlayedLevel {
     CreateGamePaths(paths);
     engine_ = CreateGameEngine(seed, paths);
     engine_->SetClock(std::make_unique<FixedClock>(kSomeMorning));
+    ServicesOf(*engine_).rewardedAds = std::make_unique<ScriptedRewardedAds>();
     {
       // Written before the first frame, so GameMaster reads them when it loads the profile.
       const SignedPrefs::Installation prefs(*engine_);
