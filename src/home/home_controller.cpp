@@ -184,11 +184,11 @@ void HomeController::TakeReferencesFromPanels() {
   find(btnDuel, buttons + "btnDuel");
   find(BGShadow, buttons + "BGShadow");
   find(PanelArmory, "HomeArmory");
-  find(ListGunItems, "HomeArmory/ListGunItems");
-  find(ListGunAdsItems, "HomeArmory/ListGunAdsItems");
+  find(ListGunItems, "HomeArmory/Card/ListGunItems");
+  find(ListGunAdsItems, "HomeArmory/Card/ListGunAdsItems");
   find(PanelOutfit, "HomeOutfit");
-  find(ListCharacterItems, "HomeOutfit/ListCharacterItems");
-  find(ListCharAdsItems, "HomeOutfit/ListCharAdsItems");
+  find(ListCharacterItems, "HomeOutfit/Card/ListCharacterItems");
+  find(ListCharAdsItems, "HomeOutfit/Card/ListCharAdsItems");
   const std::string popups = "HomePopups/";
   const std::string settings = popups + "PanelSetting/Card/";
   find(PanelSetting, popups + "PanelSetting");

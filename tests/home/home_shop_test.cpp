@@ -1,0 +1,204 @@
+// The armory and the wardrobe: buying, the level lock, advert unlocks, previews and the
+// reward panels' unlock call; and a whole round from the home screen into a level.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/ui/text.h"
+#include "home/item_cells.h"
+#include "home_fixture.h"
+#include "level/player_controller.h"
+
+namespace tarvolo::testing {
+namespace {
+
+class Shop : public HomeScene {
+ protected:
+  /// Cells share their template's name, so taps go by the cell object itself.
+  GameObject* Cell(const char* panel, const char* list, int id) const {
+    GameObject* container = Ui(std::string(panel) + "/Card/" + list);
+    if (!container) return nullptr;
+    for (const Transform* child : container->transform().children()) {
+      auto* cell = child->gameObject().GetComponent<ItemCell>();
+      if (cell && cell->itemId == id) return &child->gameObject();
+    }
+    return nullptr;
+  }
+
+  void TapObject(GameObject* object) {
+    ASSERT_NE(object, nullptr);
+    ASSERT_TRUE(object->activeInHierarchy()) << object->name() << " is hidden";
+    const Vector2 at = object->GetComponent<RectTransform>()->screenRect().center();
+    engine.input().QueuePress(at);
+    engine.input().QueueRelease(at);
+    engine.RunFrames(2);
+  }
+
+  static GameObject* Part(GameObject* cell, std::string_view path) {
+    Transform* found = cell ? cell->transform().Find(path) : nullptr;
+    return found ? &found->gameObject() : nullptr;
+  }
+  static bool PartShown(GameObject* cell, std::string_view path) {
+    GameObject* part = Part(cell, path);
+    return part && part->activeInHierarchy();
+  }
+
+  void OpenArmory() {
+    Tap("PanelMain/HomeButtons/btnArmory");
+    FinishCameraMove();
+    ASSERT_TRUE(Shown("HomeArmory"));
+  }
+
+  void BuyGun(int id) {
+    TapObject(Part(Cell("HomeArmory", "ListGunItems", id), "btnBuy"));
+    ASSERT_TRUE(Shown("HomePopups/PanelConfirmBuyItem"));
+    Tap("HomePopups/PanelConfirmBuyItem/Card/btnBuy");
+  }
+};
+
+TEST_F(Shop, BuyingA1000CoinGunWithExactly1000CoinsEquipsItAndLeavesNothing) {
+  OpenHome();
+  GameMaster::SetUserCoin(1000);
+  OpenArmory();
+  BuyGun(1);
+  EXPECT_EQ(GameMaster::UserCoin(), 0);
+  EXPECT_EQ(GameMaster::ListUserItemGunShop().Get(1), 2);
+  EXPECT_EQ(GameMaster::ListUserItemGunShop().Get(kStartingGunId), 1);
+  EXPECT_EQ(GameMaster::CurrGunId(), 1);
+  EXPECT_FALSE(Shown("HomePopups/PanelConfirmBuyItem"));
+  EXPECT_TRUE(HasEvent("Buy_item_gun_1"));
+  EXPECT_TRUE(PartShown(Cell("HomeArmory", "ListGunItems", 1), "txtUsing"));
+
+  // The next purchase leaves the first gun with its use button again.
+  GameMaster::SetUserCoin(1000);
+  BuyGun(10);
+  EXPECT_TRUE(PartShown(Cell("HomeArmory", "ListGunItems", 1), "btnUse"));
+  EXPECT_TRUE(PartShown(Cell("HomeArmory", "ListGunItems", 10), "txtUsing"));
+
+  // Without the coins, the not-enough-coins panel opens instead of the confirmation.
+  TapObject(Part(Cell("HomeArmory", "ListGunItems", 28), "btnBuy"));
+  EXPECT_TRUE(Shown("HomePopups/PanelNotEnoughCoin"));
+  EXPECT_FALSE(Shown("HomePopups/PanelConfirmBuyItem"));
+}
+
+TEST_F(Shop, AGunAboveThePlayersLevelShowsItsLevelAndNoWatchButton) {
+  GameMaster::SetUserLevel(9);
+  OpenHome();
+  OpenArmory();
+  GameObject* fal = Cell("HomeArmory", "ListGunAdsItems", 29);  // unlocks at level 10
+  EXPECT_TRUE(PartShown(fal, "LevelRequired"));
+  EXPECT_EQ(Part(fal, "LevelRequired/TxtLevelRequired")->GetComponent<Text>()->text, "UNLOCK AT LEVEL 10");
+  EXPECT_FALSE(PartShown(fal, "btnWatch"));
+
+  GameMaster::SetUserLevel(10);
+  home()->FillListItemGunOnShop();
+  EXPECT_FALSE(PartShown(fal, "LevelRequired"));
+  EXPECT_TRUE(PartShown(fal, "btnWatch"));
+  EXPECT_EQ(Part(fal, "btnWatch/txtWatchAds")->GetComponent<Text>()->text, "0/6");
+}
+
+TEST_F(Shop, FiveWatchedAdvertsUnlockGun44AndReportItOnce) {
+  OpenHome();
+  OpenArmory();
+  GameObject* glock = Cell("HomeArmory", "ListGunAdsItems", 44);
+  EXPECT_EQ(Part(glock, "btnWatch/txtWatchAds")->GetComponent<Text>()->text, "0/5");
+  for (int watched = 1; watched <= 5; ++watched) {
+    TapObject(Part(glock, "btnWatch"));
+    services.rewardedAds->WatchToEnd();
+    EXPECT_EQ(GameMaster::ListAdsWatchedNumber().Get(44), watched);
+    if (watched < 5) {
+      EXPECT_EQ(Part(glock, "btnWatch/txtWatchAds")->GetComponent<Text>()->text, std::to_string(watched) + "/5");
+    }
+  }
+  EXPECT_EQ(GameMaster::ListUserItemGunShop().Get(44), 1);
+  EXPECT_TRUE(PartShown(glock, "btnUse"));
+  EXPECT_FALSE(PartShown(glock, "btnWatch"));
+  home()->FillListItemGunOnShop();
+  EXPECT_EQ(CountEvents("Ads_unlock_gun_44"), 1);
+}
+
+TEST_F(Shop, AnAdvertClosedEarlyCountsNothing) {
+  OpenHome();
+  OpenArmory();
+  TapObject(Part(Cell("HomeArmory", "ListGunAdsItems", 44), "btnWatch"));
+  services.rewardedAds->CloseEarly();
+  EXPECT_EQ(GameMaster::ListAdsWatchedNumber().Get(44), 0);
+}
+
+TEST_F(Shop, AnAdvertCountAlreadyAtItsTargetIsGrantedAtTheNextRefresh) {
+  GameMaster::SetUserLevel(50);
+  OpenHome();
+  for (int watch = 0; watch < 6; ++watch) GameMaster::AppendWatchedAds(29);
+  for (int watch = 0; watch < 2; ++watch) GameMaster::AppendWatchedCharAds(15);
+  home()->UpdateUIShop();
+  EXPECT_EQ(GameMaster::ListUserItemGunShop().Get(29), 1);
+  EXPECT_EQ(GameMaster::ListUserItemCharacterShop().Get(15), 1);
+  EXPECT_TRUE(HasEvent("Ads_unlock_gun_29"));
+  EXPECT_TRUE(HasEvent("Ads_unlock_outfit_15"));
+}
+
+TEST_F(Shop, APreviewedOutfitIsTakenOffWhenTheWardrobeCloses) {
+  OpenHome();
+  Tap("PanelMain/HomeButtons/btnOutfit");
+  FinishCameraMove();
+  TapObject(Part(Cell("HomeOutfit", "ListCharacterItems", 5), "imgIcon"));
+  engine.RunFrames(1);
+  EXPECT_EQ(level()->mainPlayer.Get()->name(), "Character_005");
+  EXPECT_EQ(GameMaster::CurrCharacterId(), 1);
+  Tap("HomeOutfit/btnClose");
+  FinishCameraMove();
+  EXPECT_EQ(level()->mainPlayer.Get()->name(), "Character_001");
+  EXPECT_EQ(home()->playerInScene.Get(), level()->mainPlayer.Get());
+  EXPECT_FLOAT_EQ(level()->mainPlayer.Get()->transform().localScale().x, 1);
+  EXPECT_TRUE(Shown("PanelMain"));
+}
+
+TEST_F(Shop, APreviewedGunIsPutAwayWhenTheArmoryCloses) {
+  OpenHome();
+  OpenArmory();
+  TapObject(Part(Cell("HomeArmory", "ListGunItems", 12), "imgIcon"));
+  EXPECT_EQ(level()->scriptPlayer.Get()->currGunId, 12);
+  Tap("HomeArmory/btnClose");
+  EXPECT_EQ(level()->scriptPlayer.Get()->currGunId, kStartingGunId);
+}
+
+TEST_F(Shop, UnlockingAGunAlreadyOwnedChangesNothing) {
+  OpenHome();
+  GameMaster::AppendItemGunShop(3);
+  const IdMap before = GameMaster::ListUserItemGunShop();
+  for (bool equip : {false, true}) {
+    home()->UnlockNewGun(3, equip);
+    home()->UnlockNewGun(kStartingGunId, equip);
+    EXPECT_EQ(GameMaster::ListUserItemGunShop(), before);
+    EXPECT_EQ(GameMaster::CurrGunId(), kStartingGunId);
+  }
+  // A new one with equip takes the hand.
+  home()->UnlockNewGun(7, true);
+  EXPECT_EQ(GameMaster::ListUserItemGunShop().Get(7), 2);
+  EXPECT_EQ(GameMaster::ListUserItemGunShop().Get(kStartingGunId), 1);
+  EXPECT_EQ(level()->scriptPlayer.Get()->currGunId, 7);
+}
+
+TEST_F(Shop, FromTheHomeScreenABoughtGunGoesIntoTheLevelAndFires) {
+  OpenHome();
+  GameMaster::SetUserCoin(1500);
+  OpenArmory();
+  BuyGun(17);
+  TapObject(Part(Cell("HomeArmory", "ListGunItems", 17), "imgIcon"));
+  Tap("HomeArmory/btnClose");
+  FinishCameraMove();
+  EXPECT_EQ(GameMaster::CurrGunId(), 17);
+  EXPECT_EQ(GameMaster::UserCoin(), 500);
+
+  Tap("PanelMain/BtnStart");
+  for (int frame = 0; frame < 60 * 20 && !level()->TapWouldFire(); ++frame) engine.RunFrames(1);
+  ASSERT_TRUE(level()->TapWouldFire());
+  EXPECT_EQ(level()->scriptPlayer.Get()->currGunId, 17);
+  engine.input().QueuePress(Vector2(225, 400));
+  engine.input().QueueRelease(Vector2(225, 400));
+  engine.RunFrames(2);
+  EXPECT_EQ(level()->playerState, GameController::kPlayerFired);
+}
+
+}  // namespace
+}  // namespace tarvolo::testing
