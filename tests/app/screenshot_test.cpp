@@ -30,6 +30,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "level/game_controller.h"
 #include "support/scratch_dir.h"
 
 namespace tarvolo {
@@ -347,8 +348,8 @@ constexpr int kScreenshotFrames = 30;
 
 bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
-/// Runs the game under its own Xvfb server and returns its screenshot.
-std::optional<Picture> Screenshot(const ScratchDir& dir, const std::string& arguments) {
+/// Runs the game under its own Xvfb server for `frames` frames and returns its screenshot.
+std::optional<Picture> ScreenshotAt(const ScratchDir& dir, long frames, const std::string& arguments) {
   const std::filesystem::path png = dir / "screen.png";
   // Mesa and the X libraries keep some memory to the end on purpose; the leak checker of a
   // sanitizer build would count it against the game.
@@ -356,7 +357,7 @@ std::optional<Picture> Screenshot(const ScratchDir& dir, const std::string& argu
   const std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + std::to_string(100 + getpid() % 800) +
                               " -s '-screen 0 450x800x24' '" +
                               std::string(TARVOLO_BINARY) + "' --screenshot '" + png.string() + "' --frames " +
-                              std::to_string(kScreenshotFrames) + " --data-dir '" + (dir / "data").string() + "' " +
+                              std::to_string(frames) + " --data-dir '" + (dir / "data").string() + "' " +
                               arguments + " > '" + (dir / "log.txt").string() + "' 2>&1";
   const int status = std::system(command.c_str());
   std::ifstream log(dir / "log.txt");
@@ -365,6 +366,10 @@ std::optional<Picture> Screenshot(const ScratchDir& dir, const std::string& argu
   std::optional<Picture> picture = ReadPngFile(png);
   EXPECT_TRUE(picture) << "no readable screenshot: " << output;
   return picture;
+}
+
+std::optional<Picture> Screenshot(const ScratchDir& dir, const std::string& arguments) {
+  return ScreenshotAt(dir, kScreenshotFrames, arguments);
 }
 
 #define REQUIRE_XVFB()                                                                                \
@@ -398,6 +403,57 @@ TEST(Screenshot, ShowsTheGamesSceneAsTheEngineHoldsIt) {
   }
   ASSERT_NE(topmost, nullptr) << "the first scene has an opaque UI element to look for";
   EXPECT_GT(CountNear(*picture, topmost->color), 40) << "the topmost solid UI element's colour";
+}
+
+/// The share of each channel in a colour: what lighting leaves of a look's colour.
+Vector3 Chroma(Color color) {
+  const float sum = color.r + color.g + color.b;
+  return sum <= 0.05f ? Vector3() : Vector3(color.r, color.g, color.b) / sum;
+}
+
+TEST(Screenshot, ALevelInPlayShowsTheMapsColourAndTheCharacter) {
+  REQUIRE_XVFB();
+  constexpr long kAtHome = 150, kInPlay = 330;
+  // A headless twin of the same run finds the start button and says what the level holds.
+  ScratchDir headlessDir;
+  std::unique_ptr<Engine> twin = CreateGameEngine(5, ResolveGamePaths(headlessDir.path(), {}));
+  twin->RunFrames(kAtHome - 1);
+  GameObject* start = twin->Find("MainCanvas/PanelMain/BtnStart");
+  ASSERT_NE(start, nullptr) << "the home panel's start button";
+  const Vector2 button = start->GetComponent<RectTransform>()->screenRect().center();
+  ScriptedTaps tap({{kAtHome, button}});
+  twin->SetInputSource(&tap);
+  twin->RunFrames(kInPlay - kAtHome + 1);
+  EXPECT_EQ(twin->Find("MainCanvas/PanelMain"), nullptr) << "the start hides the home panel";
+
+  ScratchDir dir;
+  const std::string taps = std::to_string(kAtHome) + "@" + std::to_string(button.x) + "," + std::to_string(button.y);
+  const std::optional<Picture> picture = ScreenshotAt(dir, kInPlay, "--seed 5 --tap-at " + taps);
+  ASSERT_TRUE(picture);
+  EXPECT_GE(DistinctColours(*picture), 20) << "a scene, not a blank or flat screen";
+  const Color levelOneBackground = Color::FromBytes(104, 63, 50);
+  EXPECT_EQ(Camera::Main(*twin)->backgroundColor, levelOneBackground);
+  EXPECT_GT(CountNear(*picture, levelOneBackground), 450 * 800 / 50) << "the map's background colour";
+
+  // The character's own colours, lit, around where the camera shows it.
+  const GameController* level = GameController::Of(*twin);
+  ASSERT_NE(level, nullptr);
+  GameObject* character = level->mainPlayer.Get();
+  ASSERT_NE(character, nullptr) << "the player's character is in the scene";
+  const Vector3 onScreen = Camera::Main(*twin)->WorldToScreenPoint(character->transform().position() + Vector3(0, 0.7f, 0));
+  long characterPixels = 0;
+  for (const MeshLook* look : character->GetComponentsInChildren<MeshLook>()) {
+    const Vector3 wanted = Chroma(look->material.color);
+    if (wanted == Vector3() || std::abs(wanted.x - wanted.y) + std::abs(wanted.y - wanted.z) < 0.1f) continue;  // greys
+    for (int y = static_cast<int>(onScreen.y) - 40; y <= static_cast<int>(onScreen.y) + 40; ++y) {
+      for (int x = static_cast<int>(onScreen.x) - 40; x <= static_cast<int>(onScreen.x) + 40; ++x) {
+        if (x < 0 || y < 0 || x >= picture->width || y >= picture->height) continue;
+        const Color pixel = picture->At(x, picture->height - 1 - y);  // rows run from the top
+        if ((Chroma(pixel) - wanted).magnitude() < 0.03f) ++characterPixels;
+      }
+    }
+  }
+  EXPECT_GT(characterPixels, 30) << "the character's colours where the camera shows it";
 }
 
 TEST(Screenshot, ShowcaseShowsItsShapesIconsAndUi) {
