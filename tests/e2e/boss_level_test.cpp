@@ -1,0 +1,74 @@
+// Bosses, coins and requirements played end to end by the autoplay bot on the real assets.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "e2e/played_level.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/headless_audio_device.h"
+#include "engine/ui/text.h"
+#include "level/bonus_coin_info.h"
+#include "level/game_controller.h"
+#include "level/scoring_tables.h"
+#include "profile/game_master.h"
+
+namespace tarvolo::testing {
+namespace {
+
+TEST(BotPlaysLevelOne, BeatsTheBossAndPicksUpEveryCoinItDropped) {
+  PlayedLevel game(1, 11);
+  const HeadlessAudioDevice& audio = *AudioSystem::Of(game.engine()).headless();
+  const std::string coinSound = "hitCoin";
+  int coinsBefore = -1;
+  int coinSoundsBefore = 0;
+  std::set<std::pair<std::uint32_t, std::uint32_t>> dropped;
+  bool coinsLeft = true;
+  // Until the level is cleared and every coin that fell is gone.
+  ASSERT_TRUE(game.StepUntil([&] {
+    if (coinsBefore < 0 && game.probe().gameState() == GameController::kGameRunning) {
+      coinsBefore = GameMaster::UserCoin();
+      coinSoundsBefore = audio.PlayCount(coinSound);
+    }
+    const auto coins = game.engine().FindObjectsOfType<BonusCoinInfo>();
+    for (const BonusCoinInfo* coin : coins) dropped.insert({coin->slot(), coin->generation()});
+    coinsLeft = !coins.empty();
+    return game.counts().bossesKilled == 1 && !coinsLeft;
+  })) << "the boss was not beaten, or coins were left lying";
+  ASSERT_GE(coinsBefore, 0);
+
+  const GameController* level = GameController::Of(game.engine());
+  ASSERT_NE(level, nullptr);
+  ASSERT_EQ(level->hitCoin, coinSound);
+  // Each coin touched plays the coin sound once.
+  const int pickedUp = audio.PlayCount(coinSound) - coinSoundsBefore;
+  EXPECT_EQ(game.counts().enemiesKilled, 3);
+  EXPECT_EQ(game.counts().deaths, 0);
+  // The boss of level 1 drops 3 + 2 coins; the coin enemies 5 each.
+  EXPECT_GE(static_cast<int>(dropped.size()), 5);
+  EXPECT_EQ((static_cast<int>(dropped.size()) - 5) % 5, 0) << dropped.size() << " coins dropped";
+  EXPECT_EQ(pickedUp, static_cast<int>(dropped.size())) << "every coin that fell was picked up";
+  EXPECT_EQ(GameMaster::UserCoin(), coinsBefore + pickedUp);
+  std::printf("level 1: %zu coins dropped, %d picked up, coins %d -> %d, %.1f s of game time\n", dropped.size(),
+              pickedUp, coinsBefore, GameMaster::UserCoin(), game.engine().time().time);
+}
+
+TEST(BotPlaysLevelNine, TooSlowATriggerFingerRunsOutOfTime) {
+  // A reaction time longer than the level: the bot never fires.
+  PlayedLevel game(9, 9, AutoplaySettings{.reactionSeconds = 1000});
+  const std::string stopped = game.Play();
+  const GameController* level = GameController::Of(game.engine());
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(game.counts().levelsLost, 1) << "stopped: " << stopped;
+  EXPECT_EQ(game.counts().shots, 0);
+  EXPECT_EQ(game.counts().deaths, 0) << "the clock, not the enemy, ended it";
+  EXPECT_EQ(level->requireTimeCountdown, 0);
+  EXPECT_EQ(level->txtRequireTimeCountdown.Get()->text, "00:00");
+  EXPECT_NEAR(game.engine().time().time, 25, 2) << "a 25 s limit";
+  std::printf("level 9: lost after %.2f s of game time; stopped: %s\n", game.engine().time().time, stopped.c_str());
+}
+
+}  // namespace
+}  // namespace tarvolo::testing
