@@ -73,6 +73,8 @@ const MethodTable& HomeController::Methods() {
           .Add("HidePanelNotEnoughCoin", &HomeController::HidePanelNotEnoughCoin)
           .Add("UpdateUserCoin", &HomeController::UpdateUserCoin)
           .Add("OpenArmoryInGameOver", &HomeController::OpenArmoryInGameOver)
+          .Add("SetIsOpenFromGameOver", &HomeController::SetIsOpenFromGameOver)
+          .Add("SetNeedEquipGunId", &HomeController::SetNeedEquipGunId)
           .Add("UpdateListGunAds", &HomeController::UpdateListGunAds)
           .Add("UpdateListCharAds", &HomeController::UpdateListCharAds)
           .Add("UpdateUIShop", &HomeController::UpdateUIShop)

@@ -1,7 +1,5 @@
 // The armory's and the wardrobe's operations of HomeController: the cells' refreshes, buying,
 // using, previews, advert unlocks, and the unlock and equip calls of the reward panels.
-#include <spdlog/spdlog.h>
-
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/transform.h"
@@ -396,7 +394,12 @@ void HomeController::RequestItemAdvert(std::string_view levelRequest, int mode, 
         if (HomeController* home = self.Get()) home->PayItemAdvert(home->advertGranted_);
       });
   for (const std::string& event : RequestEvents(mode, GameMaster::UserLevel())) GameMaster::LogEventAction(event);
-  if (!ShowRewardedVideo(engine())) spdlog::info("home: no rewarded video is ready");
+  if (ShowRewardedVideo(engine())) return;
+  // The level's try-again-later panel serves every place.
+  if (controller) {
+    controller->BindLevelEndUi();
+    SetShown(controller->PanelReloadRewardAds, true);
+  }
 }
 
 void HomeController::PayItemAdvert(bool granted) {

@@ -123,6 +123,30 @@ TEST_F(Shop, AnAdvertClosedEarlyCountsNothing) {
   TapObject(Part(Cell("HomeArmory", "ListGunAdsItems", 44), "btnWatch"));
   services.rewardedAds->CloseEarly();
   EXPECT_EQ(GameMaster::ListAdsWatchedNumber().Get(44), 0);
+
+  // With no video ready the level's try-again-later panel opens and the armory stays.
+  services.rewardedAds->videoReady = false;
+  TapObject(Part(Cell("HomeArmory", "ListGunAdsItems", 44), "btnWatch"));
+  EXPECT_TRUE(level()->PanelReloadRewardAds.Get()->activeSelf());
+  EXPECT_TRUE(Shown("HomeArmory"));
+}
+
+TEST_F(Shop, AnArmoryOpenedFromTheGameOverOpensAtOnceAndClosesByReloadingTheScene) {
+  OpenHome();
+  home()->OpenArmoryInGameOver();
+  home()->SetIsOpenFromGameOver(true);
+  EXPECT_TRUE(Shown("HomeArmory"));
+  EXPECT_FALSE(Shown("PanelMain"));
+  EXPECT_EQ(home()->stateMoveCam, 0);
+  EXPECT_EQ(level()->mainCam.Get()->transform().position(), home()->targetCamPosGun);
+  home()->SetNeedEquipGunId(77);  // a mark that only the old controller carries
+  Tap("HomeArmory/btnClose");
+  engine.RunFrames(2);
+  ASSERT_NE(home(), nullptr);
+  EXPECT_EQ(home()->needEquipGunId, 0);
+  EXPECT_FALSE(home()->IsOpenFromGameOver());
+  EXPECT_TRUE(Shown("PanelMain"));
+  EXPECT_FALSE(Shown("HomeArmory"));
 }
 
 TEST_F(Shop, AnAdvertCountAlreadyAtItsTargetIsGrantedAtTheNextRefresh) {
