@@ -30,6 +30,12 @@ SQRT_HALF = math.sqrt(0.5)
 HOME = (4.0, 1.25, -4.0)          # where the level puts the character on the home screen
 LATERAL_LIMIT = 2.6               # how far the road's centre strays across the screen
 GATE_FIGHTS = 2                   # stretches beyond the last stop a fight can reach
+# Lengths along a stretch. Together they make the player's run from one stop to the next,
+# which the time-limited levels count: short enough that a level's enemies fit in its time.
+FIGHT_DISTANCE = (5.6, 6.8)       # stop to post
+RUN_TO_STOP = (1.8, 2.6)          # corner to stop
+FIRST_RUN = 3.0                   # home to the first stop
+BEYOND_POST = (1.8, 2.2)          # post to the corner where the enemy comes in
 BLOCK_ROLES = ["road", "road2", "ramp", "home"]
 ROLES_PER_MAP = 10                # block family numbers: map * 10 + role
 RAMP_FOOT = 0.6                   # how far flat ground reaches under the foot of a slope
@@ -161,7 +167,7 @@ class MapBuilder:
         self.width = rng.uniform(*style["width"])
         self.depth = rng.uniform(*style["depth"])
         self.turn = rng.uniform(*style["turn"])
-        self.fight = rng.uniform(6.4, 7.8)
+        self.fight = rng.uniform(*FIGHT_DISTANCE)
         self.period = rng.integer(3, 6)
         self.gentle = number == 0   # the first level's map: no leaps, soft climbs
         red, green, blue = MAP_COLORS[0 if number == 0 else number - 1]
@@ -187,8 +193,8 @@ class MapBuilder:
         y = HOME[1]
         side = 1 if self.rng.chance(0.5) else -1
         for index in range(1, fights + 1):
-            run = self.rng.uniform(2.6, 3.8) if index > 1 else 4.0
-            beyond = self.rng.uniform(2.0, 2.5)
+            run = self.rng.uniform(*RUN_TO_STOP) if index > 1 else FIRST_RUN
+            beyond = self.rng.uniform(*BEYOND_POST)
             length = run + self.fight + beyond
             turn, side = self.next_turn(index, corner_l, length, side)
             direction = heading(turn)
