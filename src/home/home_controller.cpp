@@ -439,21 +439,7 @@ void HomeController::PlaySoundClick() {
   if (GameController* controller = level()) controller->PlaySoundClick();
 }
 
-void HomeController::OnClickOpenArmory() {
-  PlaySoundClick();
-  if (stateMoveCam != 0) return;
-  if (GameObject* camera = mainCam.Get()) {
-    currCamPos = camera->transform().position();
-    currCamRot = camera->transform().eulerAngles();
-  }
-  SetCameraFollow(false);
-  stateMoveCam = 1;
-  timMove = 0;
-  FillListItemGunOnShop();
-  SetShown(PanelMain, false);
-  SetLevelDecorationsShown(false);
-  if (GameController* controller = level()) controller->PlayerChangeToInShop();
-}
+void HomeController::OnClickOpenArmory() { OpenShopView(1); }
 
 void HomeController::OnClickCloseArmory() {
   PlaySoundClick();
@@ -462,29 +448,10 @@ void HomeController::OnClickCloseArmory() {
     return;
   }
   RevertGunPreview();
-  SetShown(PanelArmory, false);
-  SetMapShown(true);
-  SetShown(PlayerBase, false);
-  stateMoveCam = 2;
-  timMove = 0;
-  if (GameController* controller = level()) controller->PlayerChangeToInGame();
+  LeaveShopView(PanelArmory, 2);
 }
 
-void HomeController::OnClickOpenOutfit() {
-  PlaySoundClick();
-  if (stateMoveCam != 0) return;
-  if (GameObject* camera = mainCam.Get()) {
-    currCamPos = camera->transform().position();
-    currCamRot = camera->transform().eulerAngles();
-  }
-  SetCameraFollow(false);
-  stateMoveCam = 3;
-  timMove = 0;
-  FillListItemCharacterOnShop();
-  SetShown(PanelMain, false);
-  SetLevelDecorationsShown(false);
-  if (GameController* controller = level()) controller->PlayerChangeToInShop();
-}
+void HomeController::OnClickOpenOutfit() { OpenShopView(3); }
 
 void HomeController::OnClickCloseOutfit() {
   PlaySoundClick();
@@ -492,10 +459,33 @@ void HomeController::OnClickCloseOutfit() {
     if (GameController* controller = level()) controller->EquipCharacter();
   }
   previewCharId = 0;
-  SetShown(PanelOutfit, false);
+  LeaveShopView(PanelOutfit, 4);
+}
+
+/// Starts the camera move into the armory (1) or the wardrobe (3) with its cells filled.
+void HomeController::OpenShopView(int moveState) {
+  PlaySoundClick();
+  if (stateMoveCam != 0) return;
+  if (GameObject* camera = mainCam.Get()) {
+    currCamPos = camera->transform().position();
+    currCamRot = camera->transform().eulerAngles();
+  }
+  SetCameraFollow(false);
+  stateMoveCam = moveState;
+  timMove = 0;
+  if (moveState == 1) FillListItemGunOnShop();
+  else FillListItemCharacterOnShop();
+  SetShown(PanelMain, false);
+  SetLevelDecorationsShown(false);
+  if (GameController* controller = level()) controller->PlayerChangeToInShop();
+}
+
+/// Hides the shop panel and starts the camera move back home (2 or 4).
+void HomeController::LeaveShopView(const Handle<GameObject>& panel, int moveState) {
+  SetShown(panel, false);
   SetMapShown(true);
   SetShown(PlayerBase, false);
-  stateMoveCam = 4;
+  stateMoveCam = moveState;
   timMove = 0;
   if (GameController* controller = level()) controller->PlayerChangeToInGame();
 }

@@ -216,6 +216,8 @@ class HomeController : public Component, public HomeSceneHooks {
   void CreditCoinsWonElsewhere();
   void UpdateCameraMove();
   void FinishCameraMove();
+  void OpenShopView(int moveState);
+  void LeaveShopView(const Handle<GameObject>& panel, int moveState);
   void SetCharacterScale(float scale);
   void SetCameraFollow(bool on);
   void SetLevelDecorationsShown(bool shown);
