@@ -469,28 +469,29 @@ class MapBuilder:
                             crates)
 
     def make_pillar(self, stretch):
-        rng = self.rng
-        distance = rng.uniform(0, stretch.length)
-        y = self.height_at(stretch, distance)
-        side = rng.choice([-1, 1])
-        radius = rng.uniform(0.35, 0.6)
+        """A lamp post beside the road."""
+        distance, y, side = self.random_spot(stretch)
+        radius = self.rng.uniform(0.35, 0.6)
         center = self.side_spot(stretch, distance, side * (self.width / 2 + 0.7 + radius))
-        height = rng.uniform(1.5, 3.5)
+        height = self.rng.uniform(1.5, 3.5)
         lamp = node("Lamp", [0, height + radius * 0.5, 0],
                     components=[look("sphere", [radius * 1.5] * 3, "#fff2b0", lit=False)])
         return self.scenery("Pillar", center, stretch.direction, 2 * radius, 2 * radius, y, self.depth + 3,
                             height, "cylinder", self.colors["pillar"], [lamp])
 
     def make_tower(self, stretch):
-        rng = self.rng
-        distance = rng.uniform(0, stretch.length)
-        y = self.height_at(stretch, distance)
-        side = rng.choice([-1, 1])
-        size = rng.uniform(1.4, 2.4)
-        s, l = stretch.at(distance)
-        center = (s, side * rng.uniform(5.0, 6.5))
-        return self.scenery("Tower", center, (1, 0), size, size, y, self.depth + 6, rng.uniform(2.0, 7.0), "cube",
-                            shade(self.colors["tower"], rng.uniform(0.85, 1.15)))
+        """A tall block near the screen's edge, framing the road."""
+        distance, y, side = self.random_spot(stretch)
+        size = self.rng.uniform(1.4, 2.4)
+        s, _ = stretch.at(distance)
+        center = (s, side * self.rng.uniform(5.0, 6.5))
+        return self.scenery("Tower", center, (1, 0), size, size, y, self.depth + 6, self.rng.uniform(2.0, 7.0), "cube",
+                            shade(self.colors["tower"], self.rng.uniform(0.85, 1.15)))
+
+    def random_spot(self, stretch):
+        """A place along the stretch, the road's height there and a side of the road."""
+        distance = self.rng.uniform(0, stretch.length)
+        return distance, self.height_at(stretch, distance), self.rng.choice([-1, 1])
 
     def height_at(self, stretch, distance):
         for start, end, y0, y1 in stretch.pieces:
