@@ -79,6 +79,13 @@ TEST_F(Shop, BuyingA1000CoinGunWithExactly1000CoinsEquipsItAndLeavesNothing) {
   TapObject(Part(Cell("HomeArmory", "ListGunItems", 28), "btnBuy"));
   EXPECT_TRUE(Shown("HomePopups/PanelNotEnoughCoin"));
   EXPECT_FALSE(Shown("HomePopups/PanelConfirmBuyItem"));
+
+  // Its advert, watched to the end, closes it and pays 50 coins.
+  Tap("HomePopups/PanelNotEnoughCoin/Card/btnWatch");
+  services.rewardedAds->WatchToEnd();
+  EXPECT_FALSE(Shown("HomePopups/PanelNotEnoughCoin"));
+  EXPECT_EQ(GameMaster::UserCoin(), 50);
+  EXPECT_TRUE(HasEvent("Coin_by_ads_in_buy_item"));
 }
 
 TEST_F(Shop, AGunAboveThePlayersLevelShowsItsLevelAndNoWatchButton) {
