@@ -76,6 +76,10 @@ void AutoplayBot::Feed(long /*frame*/, Input& input) {
     if (const Button* button = ClaimButton(engine_, point)) Press(input, button, point);
     return;
   }
+  if (probe.gameState() == GameController::kGameOver) {
+    if (const Button* button = ReplayButton(engine_, point)) Press(input, button, point);
+    return;
+  }
   if (ShotIsDue(probe)) Tap(input);
 }
 
@@ -99,6 +103,13 @@ Button* AutoplayBot::ContinueButton(const Engine& engine, Vector2& screenPoint) 
   const GameController* level = GameController::Of(engine);
   const GameObject* panel = level ? level->PanelContinusGame.Get() : nullptr;
   const Transform* button = panel ? panel->transform().Find("Card/btnContinue") : nullptr;
+  return button ? PressableButton(engine, button->gameObject().GetComponent<Button>(), screenPoint) : nullptr;
+}
+
+Button* AutoplayBot::ReplayButton(const Engine& engine, Vector2& screenPoint) {
+  const GameController* level = GameController::Of(engine);
+  const GameObject* panel = level ? level->PanelGameOver.Get() : nullptr;
+  const Transform* button = panel ? panel->transform().Find("Card/btnReplay") : nullptr;
   return button ? PressableButton(engine, button->gameObject().GetComponent<Button>(), screenPoint) : nullptr;
 }
 

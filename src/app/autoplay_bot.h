@@ -10,9 +10,10 @@
 // from the run's seed, so they never change what the game draws.
 //
 // Between fights it waits while the character walks to the exit gate, presses the claim
-// button of a completed wanted list, and after a death presses the continue button. When the
-// game's advert service is the scripted one, the bot watches every video to its end, so a
-// continue pays; with any other service it leaves the video to whoever is watching.
+// button of a completed wanted list, after a death presses the continue button, and after a
+// game over the replay button. When the game's advert service is the scripted one, the bot
+// watches every video to its end, so a continue pays; with any other service it leaves the
+// video to whoever is watching.
 #pragma once
 
 #include <cstddef>
@@ -63,6 +64,8 @@ class AutoplayBot : public InputSource {
   static Button* PressableButton(const Engine& engine, Button* button, Vector2& screenPoint);
   /// The continue offer's continue button, when the bot could press it now.
   static Button* ContinueButton(const Engine& engine, Vector2& screenPoint);
+  /// The game-over panel's replay button, when the bot could press it now.
+  static Button* ReplayButton(const Engine& engine, Vector2& screenPoint);
   /// The claim button of a completed wanted list, when the bot could press it now.
   static Button* ClaimButton(const Engine& engine, Vector2& screenPoint);
 

@@ -337,6 +337,9 @@ void GameController::OnClickExitGame() {
   SetShown(PanelGameOver, false);
   SetShown(PanelMain, true);
   SetShown(TxtScore, false);
+  // The lost run (dead character, enemy, road indexes) would stand in the way of a start
+  // from the home panel: the scene opens afresh on the same home panel instead.
+  ReloadGameScene(false);
 }
 
 void GameController::OnCliclShowArmoryInGameOver() {
