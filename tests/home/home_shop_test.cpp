@@ -56,6 +56,37 @@ class Shop : public HomeScene {
   }
 };
 
+TEST_F(Shop, TheCameraMovesIntoTheArmoryViewAndBackWithTheCharacterScaled) {
+  OpenHome();
+  Transform& camera = level()->mainCam.Get()->transform();
+  const Vector3 homePosition = camera.position();
+  const Vector3 homeAngles = camera.eulerAngles();
+  OpenArmory();
+  EXPECT_LT((camera.position() - home()->targetCamPosGun).magnitude(), 1e-4f);
+  EXPECT_LT((camera.rotation() * Vector3::forward() - Quaternion::Euler(home()->targetCamRotGun) * Vector3::forward()).magnitude(), 1e-4f);
+  EXPECT_FLOAT_EQ(level()->mainPlayer.Get()->transform().localScale().y, HomeController::kShopCharacterScale);
+  EXPECT_FALSE(level()->GetCurrMap()->activeSelf());
+  EXPECT_TRUE(home()->PlayerBase.Get()->activeSelf());
+  EXPECT_FALSE(Shown("PanelMain"));
+
+  Tap("HomeArmory/btnClose");
+  FinishCameraMove();
+  engine.RunFrames(1);
+  EXPECT_LT((camera.position() - homePosition).magnitude(), 1e-3f);
+  EXPECT_LT((camera.rotation() * Vector3::forward() - Quaternion::Euler(homeAngles) * Vector3::forward()).magnitude(), 1e-4f);
+  EXPECT_FLOAT_EQ(level()->mainPlayer.Get()->transform().localScale().y, 1);
+  EXPECT_TRUE(level()->GetCurrMap()->activeSelf());
+  EXPECT_FALSE(home()->PlayerBase.Get()->activeSelf());
+  EXPECT_TRUE(Shown("PanelMain"));
+}
+
+TEST_F(Shop, OnATallScreenTheShopViewsSitLower) {
+  engine.SetScreenSize(Vector2(360, 800));
+  OpenHome();
+  EXPECT_EQ(home()->targetCamPos, Vector3(3.94f, -5.42f, -14.26f));
+  EXPECT_EQ(home()->targetCamPosGun, Vector3(13.05f, -2.8f, -28.48f));
+}
+
 TEST_F(Shop, BuyingA1000CoinGunWithExactly1000CoinsEquipsItAndLeavesNothing) {
   OpenHome();
   GameMaster::SetUserCoin(1000);
