@@ -3,68 +3,26 @@
 #include <gtest/gtest.h>
 
 #include "app/autoplay_bot.h"
-#include "app/game_setup.h"
-#include "app/headless_runner.h"
-#include "app/paths.h"
 #include "e2e/played_level.h"
-#include "engine/clock.h"
 #include "level/game_controller.h"
-#include "level/level_probe.h"
 #include "profile/game_master.h"
 #include "profile/signed_prefs.h"
 #include "services/scripted_services.h"
 #include "services/service_set.h"
-#include "support/scratch_dir.h"
 
 namespace tarvolo::testing {
 namespace {
 
-/// The game in a fresh data folder at level 1, headless, with the scripted advert service.
-class HeadlessGame {
- public:
-  explicit HeadlessGame(std::uint64_t seed) {
-    const GamePaths paths = ResolveGamePaths(dir_.path(), PathEnvironment{});
-    CreateGamePaths(paths);
-    engine_ = CreateGameEngine(seed, paths);
-    engine_->SetClock(std::make_unique<FixedClock>(kSomeMorning));
-    ServicesOf(*engine_).rewardedAds = std::make_unique<ScriptedRewardedAds>();
-  }
-  ~HeadlessGame() { engine_->SetInputSource(nullptr); }
-  HeadlessGame(const HeadlessGame&) = delete;
-  HeadlessGame& operator=(const HeadlessGame&) = delete;
-
-  void Step() {
-    engine_->Step(kHeadlessFrameSeconds);
-    tally_.Observe(*engine_);
-  }
-  template <class Done>
-  bool StepUntil(Done done) {
-    for (long frame = 0; frame < kLevelFrameCap; ++frame) {
-      if (done()) return true;
-      Step();
-    }
-    return done();
-  }
-
-  Engine& engine() { return *engine_; }
-  PlayTally& tally() { return tally_; }
-  const PlayCounts& counts() const { return tally_.counts(); }
-  GameController* level() { return GameController::Of(*engine_); }
-
- private:
-  ScratchDir dir_;
-  std::unique_ptr<Engine> engine_;
-  PlayTally tally_;
-};
+/// The scripted advert service in place of the desktop's overlay, before the first frame.
+void UseScriptedAdverts(PlayedLevel& game) {
+  ServicesOf(game.engine()).rewardedAds = std::make_unique<ScriptedRewardedAds>();
+}
 
 TEST(LevelEnd, TheBotClearsLevelsOneToTwelveInARow) {
-  constexpr std::uint64_t kSeed = 1;
-  HeadlessGame game(kSeed);
-  AutoplayBot bot(game.engine(), AutoplaySettings{.seed = kSeed});
-  game.engine().SetInputSource(&bot);
-  const std::string stopped = StepUntilDone(game.engine(), game.tally(), RunLimits{.frames = 12 * kLevelFrameCap, .levels = 12, .stillSeconds = std::nullopt});
+  PlayedLevel game(1, 1);
+  UseScriptedAdverts(game);
+  for (long frame = 0; frame < 12 * kLevelFrameCap && game.counts().levelsEnded() < 12; ++frame) game.Step();
 
-  EXPECT_EQ(stopped, "12 levels have ended");
   EXPECT_EQ(game.counts().levelsCleared, 12);
   EXPECT_EQ(game.counts().levelsLost, 0);
   EXPECT_EQ(GameMaster::UserLevel(), 13);
@@ -76,17 +34,18 @@ TEST(LevelEnd, TheBotClearsLevelsOneToTwelveInARow) {
 
 TEST(LevelEnd, AShotPlayerContinuesByAdvertAtTheSameStopAndClearsTheLevel) {
   constexpr std::uint64_t kSeed = 5;
-  HeadlessGame game(kSeed);
-  AutoplayBot missing(game.engine(), AutoplaySettings{.missRate = 1, .seed = kSeed});
-  AutoplayBot steady(game.engine(), AutoplaySettings{.seed = kSeed});
-  game.engine().SetInputSource(&missing);
+  PlayedLevel game(1, kSeed, AutoplaySettings{.missRate = 1});
+  UseScriptedAdverts(game);
   ASSERT_TRUE(game.StepUntil([&] { return game.counts().deaths == 1; }));
-  const int stopIndex = game.level()->currPointIndex;
-  const Vector3 stop = game.level()->ListPointsToAttack.back().position();
+  const GameController* shot = GameController::Of(game.engine());
+  const int stopIndex = shot->currPointIndex;
+  const Vector3 stop = shot->ListPointsToAttack.back().position();
 
+  // From here on a steady hand: it presses continue, watches the video and fights on.
+  AutoplayBot steady(game.engine(), AutoplaySettings{.seed = kSeed});
   game.engine().SetInputSource(&steady);
   ASSERT_TRUE(game.StepUntil([&] { return game.counts().continues == 1; })) << "the continue advert pays";
-  GameController& level = *game.level();
+  GameController& level = *GameController::Of(game.engine());
   EXPECT_EQ(level.gameState, GameController::kGameRunning);
   EXPECT_EQ(level.currPointIndex, stopIndex);
   EXPECT_LT(Vector3::Distance(level.mainPlayer.Get()->transform().position(), stop), 0.01f);
