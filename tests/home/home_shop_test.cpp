@@ -155,6 +155,20 @@ TEST_F(Shop, FiveWatchedAdvertsUnlockGun44AndReportItOnce) {
   EXPECT_EQ(CountEvents("Ads_unlock_gun_44"), 1);
 }
 
+TEST_F(Shop, TheGunInfoShowsTheDamageOfAVolley) {
+  OpenHome();
+  OpenArmory();
+  TapObject(Part(Cell("HomeArmory", "ListGunItems", 8), "btnInfo"));
+  ASSERT_TRUE(Shown("HomePopups/PanelGunInfo"));
+  auto text = [this](const char* name) { return Ui(std::string("HomePopups/PanelGunInfo/Card/") + name)->GetComponent<Text>()->text; };
+  EXPECT_EQ(text("txtName"), "GATLINX");
+  EXPECT_EQ(text("txtDamage"), "200");
+  EXPECT_EQ(text("txtBullet"), "5");
+  EXPECT_EQ(text("txtAccuracy"), "48");
+  Tap("HomePopups/PanelGunInfo/Card/btnClose");
+  EXPECT_FALSE(Shown("HomePopups/PanelGunInfo"));
+}
+
 TEST_F(Shop, AnAdvertClosedEarlyCountsNothing) {
   OpenHome();
   OpenArmory();

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "home_fixture.h"
 
@@ -158,6 +159,33 @@ TEST_F(HomeScene, TheLanguageButtonsFollowTheChosenLanguage) {
     EXPECT_EQ(Shown(card + "BtnLanguage1"), c.firstActive) << c.id;
     EXPECT_EQ(Ui(card + "Title")->GetComponent<Text>()->text, c.title) << c.id;
   }
+}
+
+TEST_F(HomeScene, TheMusicAndSoundButtonsSwitchTheirSettingAndSwapPlaces) {
+  OpenHome();
+  Tap("PanelMain/HomeButtons/btnSetting");
+  const std::string card = "HomePopups/PanelSetting/Card/";
+  ASSERT_EQ(GameMaster::SettingMusicOnOff(), 1);
+  Tap(card + "btnMusicOn");
+  EXPECT_EQ(GameMaster::SettingMusicOnOff(), 0);
+  EXPECT_TRUE(Shown(card + "btnMusicOff"));
+  EXPECT_FALSE(Shown(card + "btnMusicOn"));
+  Tap(card + "btnSoundsOn");
+  EXPECT_EQ(GameMaster::SettingSoundsOnOff(), 0);
+  Tap(card + "btnSoundsOff");
+  EXPECT_EQ(GameMaster::SettingSoundsOnOff(), 1);
+  EXPECT_TRUE(Shown(card + "btnSoundsOn"));
+  Tap(card + "btnClose");
+  EXPECT_FALSE(Shown("HomePopups/PanelSetting"));
+}
+
+TEST_F(HomeScene, TheWantedButtonOpensTheWantedListWithItsCloseButton) {
+  OpenHome();
+  Tap("PanelMain/HomeButtons/btnWanted");
+  ASSERT_NE(level()->PanelBlackList.Get(), nullptr);
+  EXPECT_TRUE(level()->PanelBlackList.Get()->activeInHierarchy());
+  EXPECT_TRUE(level()->btnCloseBackList.Get()->gameObject().activeSelf());
+  EXPECT_FALSE(level()->btnClaimRewardBackList.Get()->gameObject().activeSelf());
 }
 
 TEST_F(HomeScene, CoinsWonElsewhereAreCreditedOnceWhenTheHomeScreenOpens) {
