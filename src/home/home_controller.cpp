@@ -323,11 +323,6 @@ void HomeController::SetPause(bool paused) {
 
 void HomeController::SetPlayerInScene(GameObject& character) { playerInScene = Handle<GameObject>(&character); }
 
-void HomeController::OnDestroy() {
-  // A reward handler of ours must not outlive the scene that paid it.
-  if (advertMode_ != 0) GameMaster::SetRewardedAdHandlers({}, {});
-}
-
 // [SECTION] camera -------------------------------------------------------------------------
 
 void HomeController::Update() {

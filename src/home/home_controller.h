@@ -56,7 +56,6 @@ class HomeController : public Component, public HomeSceneHooks {
   void Awake() override;
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
   // HomeSceneHooks
   void SetPlayerInScene(GameObject& character) override;
