@@ -13,6 +13,7 @@
 #include "level/bullet_controller.h"
 #include "level/coin_move.h"
 #include "level/coin_rotate.h"
+#include "level/continus_game.h"
 #include "level/def_controller.h"
 #include "level/destory_self.h"
 #include "level/die_effect.h"
@@ -33,6 +34,7 @@
 #include "level/scroll_uv.h"
 #include "level/skull_rotate.h"
 #include "level/smooth_camera_follow.h"
+#include "level/ufo_conntroller.h"
 #include "level/ufo_base_conntroller.h"
 
 namespace tarvolo {
@@ -115,7 +117,25 @@ void RegisterGameController(ComponentRegistry& registry) {
       .Field("slotLose", &GameController::slotLose)
       .Field("soundHeadshotFinish", &GameController::soundHeadshotFinish)
       .Field("footStepeff", &GameController::footStepeff)
-      .Field("listSoundHitDamage", &GameController::listSoundHitDamage);
+      .Field("listSoundHitDamage", &GameController::listSoundHitDamage)
+      .Ref("PanelContinusGame", &GameController::PanelContinusGame)
+      .Ref("PanelGameOver", &GameController::PanelGameOver)
+      .Ref("txtLevelGameOver", &GameController::txtLevelGameOver)
+      .Ref("txtBestScoreGameOver", &GameController::txtBestScoreGameOver)
+      .Ref("btnWatchAdsToGetCoin", &GameController::btnWatchAdsToGetCoin)
+      .Ref("PanelReloadRewardAds", &GameController::PanelReloadRewardAds)
+      .Ref("PanelDailyReward", &GameController::PanelDailyReward);
+}
+
+void RegisterLevelEnd(ComponentRegistry& registry) {
+  registry.Register<UFOConntroller>("UFOConntroller")
+      .Field("flyToTarget", &UFOConntroller::flyToTarget)
+      .Field("speed", &UFOConntroller::speed);
+  registry.Register<ContinusGame>("ContinusGame")
+      .Ref("scriptGameController", &ContinusGame::scriptGameController)
+      .Ref("btnCancel", &ContinusGame::btnCancel)
+      .Ref("BarVal", &ContinusGame::BarVal)
+      .Field("timeOut", &ContinusGame::timeOut);
 }
 
 void RegisterActors(ComponentRegistry& registry) {
@@ -198,6 +218,7 @@ void RegisterLevelComponents(ComponentRegistry& registry) {
   RegisterGunsAndBullets(registry);
   RegisterScoringUi(registry);
   RegisterEffects(registry);
+  RegisterLevelEnd(registry);
 }
 
 }  // namespace tarvolo
