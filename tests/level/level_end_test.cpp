@@ -6,6 +6,7 @@
 #include "level/continus_game.h"
 #include "level/level_end_rules.h"
 #include "level/level_tables.h"
+#include "level/ufo_conntroller.h"
 #include "level_fixture.h"
 #include "profile/signed_prefs.h"
 #include "services/scripted_services.h"
@@ -100,6 +101,28 @@ TEST_F(LevelEnd, TheClaimOfACompletedListGoesOnToTheNextLevel) {
   EXPECT_FALSE(GameMaster::IsNextPlay());
   level.btnClaimRewardBackList.Get()->Click();
   EXPECT_TRUE(GameMaster::IsNextPlay());
+}
+
+TEST_F(LevelEnd, TheGateComesDownAtTheSecondPostAndTheWalkIntoItClearsTheLevel) {
+  GameController& level = StartAndReachFirstStop(12);
+  level.gateTemplate = "Props/Gate";
+  level.AddGateToExist();
+  EXPECT_EQ(level.playerState, GameController::kPlayerToGate);
+  EXPECT_EQ(level.currPointIndex, 7) << "the leg ends at the second post ahead";
+  const Vector3 rest = RoadPointPosition(7) + Vector3::up();
+  UFOConntroller* gate = nullptr;
+  for (GameObject* root : engine.activeScene()->rootObjects()) {
+    if (auto* found = root->GetComponent<UFOConntroller>()) gate = found;
+  }
+  ASSERT_NE(gate, nullptr);
+  RunSeconds(0.9f);
+  EXPECT_GT(gate->transform().position().y, rest.y + 1) << "still coming down";
+  RunSeconds(0.4f);
+  EXPECT_FALSE(gate->flyToTarget);
+  EXPECT_NEAR(gate->transform().position().y, rest.y, 0.3f);
+
+  ASSERT_TRUE(RunUntil([&] { return GameMaster::UserLevel() == 13; }, 600)) << "walked in and cleared";
+  EXPECT_EQ(level.gameState, GameController::kGameCleared);
 }
 
 TEST_F(LevelEnd, TheContinueBarShowsCancelAfterAboutOneSecondAndEndsAfterThirteen) {
