@@ -208,5 +208,20 @@ TEST_F(LevelEnd, AGameOverKeepsTheBestScoreAndDropsTheRunsScore) {
   EXPECT_TRUE(Logged("User_die_level_5"));
 }
 
+TEST_F(LevelEnd, TheGameOversCoinAdvertPaysFiftyCoinsWhenWatched) {
+  GameController& level = StartAndReachFirstStop(2);
+  level.ShowGameOver();
+  ASSERT_TRUE(IsShown(level.btnWatchAdsToGetCoin));
+  const int coins = GameMaster::UserCoin();
+  level.OnClickWatchAdsInGameOver();
+  EXPECT_TRUE(Logged("Coin_by_ads_in_gameover"));
+  doubles.rewardedAds->CloseEarly();
+  EXPECT_EQ(GameMaster::UserCoin(), coins) << "closed early: nothing";
+  level.OnClickWatchAdsInGameOver();
+  doubles.rewardedAds->WatchToEnd();
+  EXPECT_EQ(GameMaster::UserCoin(), coins + 50);
+  EXPECT_TRUE(IsShown(level.PanelGameOver));
+}
+
 }  // namespace
 }  // namespace tarvolo::testing
