@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "level/coin_move.h"
 #include "level/scoring_tables.h"
@@ -182,6 +183,28 @@ TEST_F(Scoring, TheBossDropsItsCoinsInARowAlongItsFacing) {
   for (std::size_t coin = 0; coin < along.size(); ++coin) {
     EXPECT_NEAR(along[coin], 2.0f * (static_cast<float>(coin) - 2), 1e-4f) << "coin " << coin;
   }
+}
+
+TEST_F(Scoring, TheDamageTextRisesFromItsScreenPointAndGoesAfterASecond) {
+  GameController& level = OpenLevel(3);
+  level.ShowDamageEff(Vector2(225, 400), "-20");
+  GameObject* text = nullptr;
+  for (Transform* child : scene.canvas->transform().children()) {
+    if (child->gameObject().name() == "DamageText") text = &child->gameObject();
+  }
+  ASSERT_NE(text, nullptr);
+  EXPECT_TRUE(text->activeSelf());
+  EXPECT_EQ(text->GetComponent<Text>()->text, "-20");
+  const RectTransform& place = *text->GetComponent<RectTransform>();
+  const Vector2 start = place.canvasPosition();
+  EXPECT_NEAR(start.x, 375, 0.01f) << "the screen's centre in canvas units (450 x 800 pixels, 750 wide)";
+  EXPECT_NEAR(start.y, 666.67f, 0.01f);
+  RunSeconds(0.5f);
+  EXPECT_GT(place.canvasPosition().y, start.y + 50);
+  EXPECT_LT(text->GetComponent<Text>()->color.a, 1) << "fading";
+  Handle<GameObject> handle(text);
+  RunSeconds(0.55f);
+  EXPECT_FALSE(handle);
 }
 
 // --- requirements --------------------------------------------------------------------------
