@@ -9,12 +9,13 @@
 //
 // [SECTION] scene start and map    [SECTION] legs and hand-over    [SECTION] the tap
 // [SECTION] character swaps        [SECTION] scoring and coins     [SECTION] requirements
-// [SECTION] bosses                 [SECTION] wanted list           [SECTION] effects and sounds
-// [SECTION] later issues
+// [SECTION] bosses                 [SECTION] wanted list           [SECTION] level end
+// [SECTION] effects and sounds    [SECTION] later issues
 //
 // The implementation is split by section: game_controller.cpp (start, legs, tap, swaps,
 // effects), game_controller_ui.cpp (the level's panels), game_controller_scoring.cpp (score,
-// coins, requirements), game_controller_bosses.cpp (bosses, wanted list).
+// coins, requirements), game_controller_bosses.cpp (bosses, wanted list),
+// game_controller_level_end.cpp (gate, clear, continue, game over).
 //
 // The one instance of an engine is published as staticScript() from its Awake on.
 #pragma once
