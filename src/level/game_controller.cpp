@@ -25,6 +25,7 @@
 #include "profile/engine_bound.h"
 #include "profile/game_master.h"
 #include "profile/signed_prefs.h"
+#include "services/local_push.h"
 #include "services/service_set.h"
 
 namespace tarvolo {
@@ -127,8 +128,7 @@ void GameController::Start() {
   if (Image* wanted = imgWantedPro.Get()) wanted->SetFillAmount(WantedListProgress(level));
   SetUpRunSpeeds();
 
-  NotificationService& notifications = *ServicesOf(engine()).notifications;
-  notifications.CancelAll();
+  ClearAllLocalPush(engine());
   Invoke("SendLocalPush", kLocalPushDelay);
 }
 
@@ -585,11 +585,7 @@ void GameController::CallPlaySoundClick() {
 void GameController::PlaySoundHitWall() { PlayClip(hitWall); }
 void GameController::PlaySoundSpin() { PlayClip(soundSpin); }
 
-// [SECTION] later issues -------------------------------------------------------------------
-
-void GameController::SendLocalPush() {
-  spdlog::info("local reminders are not scheduled yet: their scheduler comes with the notifications issue");
-}
+void GameController::SendLocalPush() { tarvolo::SendLocalPush(engine()); }
 
 void GameController::StopRun(std::string reason) {
   spdlog::warn("level run stopped: {}", reason);

@@ -7,6 +7,7 @@
 #include "level/level_probe.h"
 #include "level_fixture.h"
 #include "profile/signed_prefs.h"
+#include "services/scripted_services.h"
 
 namespace tarvolo::testing {
 namespace {
@@ -224,6 +225,24 @@ TEST_F(Level, TheProbeSeesTheMuzzleAndTheEnemyHead) {
   EXPECT_TRUE(RayIntersect(head->worldShape(), ray.origin, ray.direction, 50, distance, normal));
   EXPECT_EQ(probe.enemyCount(), 5);
   EXPECT_EQ(probe.level(), 5);
+}
+
+}  // namespace
+}  // namespace tarvolo::testing
+
+namespace tarvolo::testing {
+namespace {
+
+TEST_F(Level, TheSceneStartReplacesTheRemindersOneAndAHalfSecondsLater) {
+  ScriptedServices doubles = InstallScriptedServices(engine);
+  doubles.notifications->Schedule({});  // one left over from the last start
+  OpenLevel(1);
+  EXPECT_TRUE(doubles.notifications->pending.empty()) << "the start cancels what was pending";
+  RunSeconds(1.4f);
+  EXPECT_TRUE(doubles.notifications->pending.empty());
+  RunSeconds(0.2f);
+  EXPECT_FALSE(doubles.notifications->pending.empty()) << "a first start's reminders";
+  EXPECT_NE(SignedPrefs::GetString("push_1_day", "0"), "0");
 }
 
 }  // namespace
