@@ -68,8 +68,8 @@ class HomeController : public Component, public HomeSceneHooks {
 
   // [SECTION] camera --------------------------------------------------------------------
   bool IsOpenFromGameOver() const { return isOpenFromGameOver; }
-  void SetIsOpenFromGameOver(bool value) { isOpenFromGameOver = value; }
-  void OpenArmoryInGameOver();
+  void SetIsOpenFromGameOver(bool value) override { isOpenFromGameOver = value; }
+  void OpenArmoryInGameOver() override;
   void SetNeedEquipGunId(int gunId) { needEquipGunId = gunId; }
 
   // [SECTION] home buttons --------------------------------------------------------------

@@ -257,9 +257,13 @@ GameObject* GameController::CreateCharacter(int char_id, Vector3 position, Quate
   return character;
 }
 
-void GameController::TellHomeAboutCharacter(GameObject& character) {
+HomeSceneHooks* GameController::homeHooks() const {
   GameObject* home = scriptHomeController.Get();
-  if (HomeSceneHooks* hooks = home ? home->GetComponent<HomeSceneHooks>() : nullptr) hooks->SetPlayerInScene(character);
+  return home ? home->GetComponent<HomeSceneHooks>() : nullptr;
+}
+
+void GameController::TellHomeAboutCharacter(GameObject& character) {
+  if (HomeSceneHooks* hooks = homeHooks()) hooks->SetPlayerInScene(character);
 }
 
 void GameController::OnClickStart() {

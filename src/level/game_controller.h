@@ -441,6 +441,8 @@ class GameController : public Component {
   void ChooseLevelBoss(int level);
   GameObject* CreateCharacter(int char_id, Vector3 position, Quaternion rotation);
   void TellHomeAboutCharacter(GameObject& character);
+  /// The home screen sharing this scene, when there is one.
+  HomeSceneHooks* homeHooks() const;
   void SetLevelProgressShown(bool shown);
   /// Builds the level's panels under MainCanvas and takes the references the layout left
   /// empty from them.

@@ -17,6 +17,7 @@
 #include "engine/render/camera.h"
 #include "level/enemy_controller.h"
 #include "level/game_controller.h"
+#include "level/home_scene_hooks.h"
 #include "level/level_end_rules.h"
 #include "level/player_controller.h"
 #include "level/smooth_camera_follow.h"
@@ -347,9 +348,10 @@ void GameController::OnCliclShowArmoryInGameOver() {
   if (Text* score = txtUserScore.Get()) score->gameObject().SetActive(false);
   if (EnemyController* enemy = scriptEnemy.Get()) enemy->gameObject().SetActive(false);
   LoadPlayerCharacter(GameMaster::CurrCharacterId());
-  // The armory opened from the game over (OpenArmoryInGameOver, IsOpenFromGameOver) comes
-  // with the home screen.
-  spdlog::info("the armory is not built yet: the game over leaves a fresh character at home");
+  if (HomeSceneHooks* home = homeHooks()) {
+    home->OpenArmoryInGameOver();
+    home->SetIsOpenFromGameOver(true);
+  }
 }
 
 void GameController::OnClickWatchAdsInGameOver() {

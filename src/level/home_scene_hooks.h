@@ -12,6 +12,9 @@ class HomeSceneHooks {
   virtual ~HomeSceneHooks() = default;
   /// A player's character has just been created (scene start, outfit preview, armory).
   virtual void SetPlayerInScene(GameObject& character) = 0;
+  /// The game-over panel's armory button: the armory opens at once, over the lost level.
+  virtual void OpenArmoryInGameOver() = 0;
+  virtual void SetIsOpenFromGameOver(bool value) = 0;
 };
 
 }  // namespace tarvolo

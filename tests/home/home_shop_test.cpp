@@ -185,8 +185,8 @@ TEST_F(Shop, AnAdvertClosedEarlyCountsNothing) {
 
 TEST_F(Shop, AnArmoryOpenedFromTheGameOverOpensAtOnceAndClosesByReloadingTheScene) {
   OpenHome();
-  home()->OpenArmoryInGameOver();
-  home()->SetIsOpenFromGameOver(true);
+  level()->OnCliclShowArmoryInGameOver();  // the game-over panel's armory button
+  EXPECT_TRUE(home()->IsOpenFromGameOver());
   EXPECT_TRUE(Shown("HomeArmory"));
   EXPECT_FALSE(Shown("PanelMain"));
   EXPECT_EQ(home()->stateMoveCam, 0);
