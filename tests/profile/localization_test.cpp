@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/builtin_components.h"
 #include "engine/template/template_library.h"
 #include "engine/ui/text.h"
@@ -59,6 +65,36 @@ TEST(LanguageFiles, EveryLanguageDefinesEveryKeyTheCodeLooksUp) {
       EXPECT_FALSE(term->empty()) << key;
     }
     EXPECT_NE(table.Find("LEVEL UNLOCK")->find("{0}"), std::string::npos);
+  }
+}
+
+// Every "key" a Localize component carries in a layout or panel file.
+void CollectLocalizedKeys(const nlohmann::json& node, std::set<std::string>& keys) {
+  if (node.is_object()) {
+    if (node.value("component", "") == "Localize" && node.contains("key")) keys.insert(node["key"].get<std::string>());
+    for (const auto& [name, child] : node.items()) CollectLocalizedKeys(child, keys);
+  } else if (node.is_array()) {
+    for (const auto& child : node) CollectLocalizedKeys(child, keys);
+  }
+}
+
+TEST(LanguageFiles, EveryLanguageDefinesEveryKeyTheScenesAndPanelsPlace) {
+  std::set<std::string> keys;
+  for (const char* folder : {"Scenes", "Panels"}) {
+    const std::filesystem::path path = std::filesystem::path(TARVOLO_ASSET_DIR) / folder;
+    if (!std::filesystem::exists(path)) continue;
+    for (const auto& entry : std::filesystem::directory_iterator(path)) {
+      std::ifstream file(entry.path());
+      CollectLocalizedKeys(nlohmann::json::parse(file), keys);
+    }
+  }
+  ASSERT_FALSE(keys.empty());
+  Engine engine;
+  engine.SetAssetRoot(TARVOLO_ASSET_DIR);
+  for (int index = 0; index < static_cast<int>(kLangIndex.size()); ++index) {
+    LanguageTable table;
+    table.Load(engine, LanguageResourcePath(index));
+    for (const std::string& key : keys) EXPECT_NE(table.Find(key), nullptr) << kLangIndex[index] << ": " << key;
   }
 }
 
