@@ -3,10 +3,14 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/template/component_registry.h"
+#include "engine/audio/audio_source.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "home/home_controller.h"
 #include "home/item_cells.h"
+#include "home/slot_machine_controller.h"
 
 namespace tarvolo {
 
@@ -126,6 +130,32 @@ void RegisterPanels() {
       .Ref("txtAccuracy", &PanelGunInfo::txtAccuracy);
 }
 
+void RegisterSlotMachine() {
+  using S = SlotMachineController;
+  RegisterComponent<S>(S::kTypeName)
+      .Ref("firstStrips", &S::firstStrips)
+      .Ref("secondStrips", &S::secondStrips)
+      .Ref("ListGun", &S::ListGun)
+      .Ref("ListChar", &S::ListChar)
+      .Ref("listCoin10", &S::listCoin10)
+      .Ref("listCoin15", &S::listCoin15)
+      .Ref("PanelWinReward", &S::PanelWinReward)
+      .Ref("winGunIcon", &S::winGunIcon)
+      .Ref("winGunName", &S::winGunName)
+      .Ref("winCharIcon", &S::winCharIcon)
+      .Ref("win30Coin", &S::win30Coin)
+      .Ref("win45Coin", &S::win45Coin)
+      .Ref("btnStartFree", &S::btnStartFree)
+      .Ref("btnStartCoin", &S::btnStartCoin)
+      .Ref("btnStartAds", &S::btnStartAds)
+      .Ref("btnCancel", &S::btnCancel)
+      .Ref("btnClose", &S::btnClose)
+      .Ref("btnCloseCoin", &S::btnCloseCoin)
+      .Ref("btnCloseItem", &S::btnCloseItem)
+      .Ref("btnEquipItem", &S::btnEquipItem)
+      .Ref("aud", &S::aud);
+}
+
 }  // namespace
 
 void RegisterHomeComponents() {
@@ -135,6 +165,7 @@ void RegisterHomeComponents() {
   RegisterAdsCell<ItemGunAdsController>(ItemGunAdsController::kTypeName);
   RegisterAdsCell<ItemCharAdsController>(ItemCharAdsController::kTypeName);
   RegisterPanels();
+  RegisterSlotMachine();
 }
 
 SceneBuilder WithHomeController(SceneBuilder layout) {

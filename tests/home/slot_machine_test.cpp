@@ -1,0 +1,161 @@
+#include "home/slot_machine_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "home_fixture.h"
+
+namespace tarvolo {
+namespace {
+
+bool NothingOwned(int) { return false; }
+
+TEST(SlotMachine, FirstSpinPaysTheSmallPrizeAsAFreeSpinEvenFromTheButton) {
+  Random random(7);
+  for (int roll = 0; roll < 20; ++roll) {
+    EXPECT_EQ(ApplySlotOverrides(RollSlotOutcome(random, kSlotLoss), 0, 0), kSlotSmallCoins);
+  }
+  const SlotStartButtons buttons = ChooseSlotStartButtons(1, 0, 1000);
+  EXPECT_TRUE(buttons.free);
+  EXPECT_FALSE(buttons.coin);
+  EXPECT_TRUE(buttons.ads);
+}
+
+TEST(SlotMachine, SixthSpinPaysGun49WhenNoItemWasPaidYet) {
+  const SlotPrize prize = ChooseSlotPrize(ApplySlotOverrides(kSlotLoss, 5, 0), 0, NothingOwned);
+  EXPECT_EQ(prize.win, kSlotItem);
+  EXPECT_EQ(prize.gunId, 49);
+  EXPECT_EQ(prize.charId, 0);
+  EXPECT_EQ(ApplySlotOverrides(kSlotLoss, 5, 1), kSlotLoss);
+}
+
+TEST(SlotMachine, QueueEntryTwoOffersOutfitsInOrderThenTurnsIntoCoins) {
+  std::set<int> owned;
+  for (int expected : {7, 8, 9, 10, 103}) {
+    const SlotPrize prize = ChooseSlotPrize(kSlotItem, 1, [&](int id) { return owned.contains(id); });
+    EXPECT_EQ(prize.win, kSlotItem);
+    EXPECT_EQ(prize.charId, expected);
+    owned.insert(expected);
+  }
+  const SlotPrize exhausted = ChooseSlotPrize(kSlotItem, 1, [&](int id) { return owned.contains(id); });
+  EXPECT_EQ(exhausted.win, kSlotLargeCoins);
+}
+
+TEST(SlotMachine, UsedUpQueuePaysTheLargePrize) {
+  const SlotPrize prize = ChooseSlotPrize(kSlotItem, 15, NothingOwned);
+  EXPECT_EQ(prize.win, kSlotLargeCoins);
+  EXPECT_EQ(prize.gunId, 60);
+}
+
+TEST(SlotMachine, CoinSpinNeedsFiftyCoins) {
+  const SlotStartButtons poor = ChooseSlotStartButtons(1, 3, 49);
+  EXPECT_TRUE(poor.coin);
+  EXPECT_FALSE(poor.coinClickable);
+  EXPECT_FALSE(poor.free);
+  EXPECT_TRUE(ChooseSlotStartButtons(1, 3, 50).coinClickable);
+  EXPECT_TRUE(ChooseSlotStartButtons(2, 3, 50).free);
+}
+
+TEST(SlotMachine, OutcomeTableKeepsItsShares) {
+  Random random(11);
+  std::array<int, 4> counts{};
+  constexpr int kRolls = 20000;
+  for (int roll = 0; roll < kRolls; ++roll) ++counts[RollSlotOutcome(random, kSlotItem)];
+  // The two keeping values carry the previous outcome (an item here): 3 + 2 of 100.
+  EXPECT_NEAR(counts[kSlotLoss] / double(kRolls), 0.75, 0.02);
+  EXPECT_NEAR(counts[kSlotSmallCoins] / double(kRolls), 0.10, 0.01);
+  EXPECT_NEAR(counts[kSlotLargeCoins] / double(kRolls), 0.10, 0.01);
+  EXPECT_NEAR(counts[kSlotItem] / double(kRolls), 0.05, 0.01);
+}
+
+// Every reel comes to rest exactly on its stop distance while it still turns.
+TEST(SlotMachine, ReelsStopOnTheirDistancesForEveryOutcome) {
+  Random random(3);
+  for (int win : {kSlotLoss, kSlotSmallCoins, kSlotLargeCoins, kSlotItem}) {
+    for (int start = 0; start < 3; ++start) {
+      std::array<SlotReel, 3> reels;
+      const std::array<float, 3> stops = SlotStopDistances(win, random);
+      for (std::size_t i = 0; i < reels.size(); ++i) {
+        reels[i] = {-80.0f * start, 80.0f * start, stops[i], SlotMachineController::kReelSpeed};
+      }
+      int frames = 0;
+      while (!StepSlotReels(reels, 1.0f / 60) && frames < 6000) ++frames;
+      for (const SlotReel& reel : reels) {
+        EXPECT_FLOAT_EQ(reel.travelled, reel.stopAt);
+        EXPECT_GT(reel.speed, 0);
+        EXPECT_GE(reel.y, -480);
+        EXPECT_LE(reel.y, 0);
+      }
+    }
+  }
+}
+
+TEST(SlotMachine, LossLinesNeverMatchAWinningLine) {
+  Random random(5);
+  const std::set<std::array<float, 3>> wins = {SlotStopDistances(kSlotItem, random),
+                                               SlotStopDistances(kSlotLargeCoins, random),
+                                               SlotStopDistances(kSlotSmallCoins, random)};
+  for (int draw = 0; draw < 200; ++draw) EXPECT_FALSE(wins.contains(SlotStopDistances(kSlotLoss, random)));
+}
+
+class SlotMachineScene : public testing::HomeScene {
+ protected:
+  SlotMachineController& Machine() {
+    if (!machine_) machine_ = engine.CreateObject("SlotMachineUnderTest")->AddComponent<SlotMachineController>();
+    return *machine_;
+  }
+  /// Spins and runs frames until the result has been on screen long enough to take.
+  void SpinToResult() {
+    for (int frame = 0; frame < 1200 && Machine().isSpin; ++frame) engine.RunFrames(1);
+    ASSERT_FALSE(Machine().isSpin);
+    engine.RunFrames(150);
+  }
+
+ private:
+  SlotMachineController* machine_ = nullptr;
+};
+
+TEST_F(SlotMachineScene, FirstFreeSpinPays150Coins) {
+  OpenHome();
+  GameMaster::SetUserCoin(0);
+  Machine().InitStatus(1);
+  Machine().OnClickUseFreeCoin();
+  SpinToResult();
+  Machine().OnClickClose(false);
+  engine.RunFrames(300);
+  EXPECT_EQ(GameMaster::UserCoin(), kSlotSmallPrize);
+  EXPECT_EQ(GameMaster::NumberSlotSpin(), 1);
+  EXPECT_GT(GameMaster::TimeToPlaySlot(), 0);
+}
+
+TEST_F(SlotMachineScene, OwnedGunFromTheQueueStillCountsAsPaid) {
+  OpenHome();
+  GameMaster::SetNumberSlotSpin(5);
+  GameMaster::SetLastSlotReward(0);
+  GameMaster::AppendItemGunShop(49);
+  Machine().InitStatus(1);
+  ASSERT_EQ(Machine().rewardGunId, 49);
+  Machine().OnClickStart();
+  SpinToResult();
+  Machine().OnClickClose(false);
+  EXPECT_EQ(GameMaster::LastSlotReward(), 1);
+  EXPECT_EQ(GameMaster::ListUserItemGunShop().Get(49), 1);
+}
+
+TEST_F(SlotMachineScene, CoinSpinWith49CoinsDoesNothing) {
+  OpenHome();
+  GameMaster::SetNumberSlotSpin(3);
+  GameMaster::SetUserCoin(49);
+  Machine().InitStatus(1);
+  Machine().OnClickUseCoin();
+  EXPECT_FALSE(Machine().isSpin);
+  EXPECT_EQ(GameMaster::UserCoin(), 49);
+  GameMaster::SetUserCoin(50);
+  Machine().OnClickUseCoin();
+  EXPECT_TRUE(Machine().isSpin);
+  EXPECT_EQ(GameMaster::UserCoin(), 0);
+}
+
+}  // namespace
+}  // namespace tarvolo
