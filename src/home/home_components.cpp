@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "home/home_controller.h"
+#include "home/boss_reward_spin.h"
 #include "home/item_cells.h"
 #include "home/slot_machine_controller.h"
 
@@ -156,6 +157,32 @@ void RegisterSlotMachine() {
       .Ref("aud", &S::aud);
 }
 
+void RegisterBossRewardSpin() {
+  using B = BossRewardSpin;
+  RegisterComponent<B>(B::kTypeName)
+      .Ref("rectSpiner", &B::rectSpiner)
+      .Ref("rectArrow", &B::rectArrow)
+      .Ref("imgGunIcon", &B::imgGunIcon)
+      .Ref("reward5", &B::reward5)
+      .Ref("imgCharIcon", &B::imgCharIcon)
+      .Ref("reward6", &B::reward6)
+      .Ref("SpinerPanel", &B::SpinerPanel)
+      .Ref("RewardItemPanel", &B::RewardItemPanel)
+      .Ref("RewardCoinIcon", &B::RewardCoinIcon)
+      .Ref("RewardCoinValue", &B::RewardCoinValue)
+      .Ref("imgRewardGunIcon", &B::imgRewardGunIcon)
+      .Ref("imgRewardCharIcon", &B::imgRewardCharIcon)
+      .Ref("btnStartSpin", &B::btnStartSpin)
+      .Ref("btnClose1", &B::btnClose1)
+      .Ref("btnWatchAds", &B::btnWatchAds)
+      .Ref("btnClose", &B::btnClose)
+      .Ref("btnCloseNoAds", &B::btnCloseNoAds)
+      .Ref("btnWatchAdsX2", &B::btnWatchAdsX2)
+      .Ref("btnCloseItem", &B::btnCloseItem)
+      .Ref("btnEquipItem", &B::btnEquipItem)
+      .Ref("audi", &B::audi);
+}
+
 }  // namespace
 
 void RegisterHomeComponents() {
@@ -166,6 +193,7 @@ void RegisterHomeComponents() {
   RegisterAdsCell<ItemCharAdsController>(ItemCharAdsController::kTypeName);
   RegisterPanels();
   RegisterSlotMachine();
+  RegisterBossRewardSpin();
 }
 
 SceneBuilder WithHomeController(SceneBuilder layout) {
