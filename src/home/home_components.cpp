@@ -12,6 +12,7 @@
 #include "home/boss_reward_spin.h"
 #include "home/item_cells.h"
 #include "home/slot_machine_controller.h"
+#include "home/reward_controller.h"
 
 namespace tarvolo {
 
@@ -183,6 +184,29 @@ void RegisterBossRewardSpin() {
       .Ref("audi", &B::audi);
 }
 
+void RegisterRewardPanels() {
+  RegisterComponent<RewardController>(RewardController::kTypeName)
+      .Field("listGunReward", &RewardController::listGunReward)
+      .Field("listCharReward4", &RewardController::listCharReward4)
+      .Field("listCharReward6", &RewardController::listCharReward6)
+      .Ref("RewardDay", &RewardController::RewardDay)
+      .Ref("txtDay", &RewardController::txtDay)
+      .Ref("check", &RewardController::check)
+      .Ref("iconReward3", &RewardController::iconReward3)
+      .Ref("iconReward4", &RewardController::iconReward4)
+      .Ref("iconReward6", &RewardController::iconReward6)
+      .Ref("coinValReward3", &RewardController::coinValReward3)
+      .Ref("coinIconReward3", &RewardController::coinIconReward3)
+      .Ref("coinValReward4", &RewardController::coinValReward4)
+      .Ref("coinIconReward4", &RewardController::coinIconReward4)
+      .Ref("coinValReward6", &RewardController::coinValReward6)
+      .Ref("coinIconReward6", &RewardController::coinIconReward6)
+      .Ref("btnClose", &RewardController::btnClose)
+      .Ref("btnWatchAds", &RewardController::btnWatchAds)
+      .Ref("btnCloseNoAds", &RewardController::btnCloseNoAds)
+      .Ref("aud", &RewardController::aud);
+}
+
 }  // namespace
 
 void RegisterHomeComponents() {
@@ -194,6 +218,7 @@ void RegisterHomeComponents() {
   RegisterPanels();
   RegisterSlotMachine();
   RegisterBossRewardSpin();
+  RegisterRewardPanels();
 }
 
 SceneBuilder WithHomeController(SceneBuilder layout) {

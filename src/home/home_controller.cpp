@@ -34,6 +34,8 @@ constexpr float kArmoryYaw = -20;
 constexpr float kOutfitYaw = 0;
 constexpr float kMoveInRate = 2;
 constexpr float kMoveOutRate = 3;
+/// The reward panels, each a root holding its panel of the same name after "Panel".
+constexpr const char* kRewardPanels[] = {"Panels/DailyReward"};
 
 void PlaceButton(const Handle<GameObject>& button, Vector2 position) {
   if (GameObject* object = button.Get()) {
@@ -147,6 +149,7 @@ void HomeController::BuildPanels() {
   GameObject* main = PanelMain.Get();
   BindPanelButtons(engine().Instantiate(homeButtonsPanel, main ? &main->transform() : &canvas->transform()));
   for (const std::string& path : homePanels) BindPanelButtons(engine().Instantiate(path, &canvas->transform()));
+  for (const char* path : kRewardPanels) engine().Instantiate(path, &canvas->transform());
 }
 
 // A panel template cannot name this object, so its buttons bind to its own root with the
@@ -213,6 +216,7 @@ void HomeController::TakeReferencesFromPanels() {
   find(PanelConfirmEquipGun, popups + "PanelConfirmEquipGun");
   find(PanelConfirmEquipOutfit, popups + "PanelConfirmEquipOutfit");
   find(PanelConfirmOpenArena, popups + "PanelConfirmOpenArena");
+  find(PanelDailyReward, "DailyReward/PanelDailyReward");
 }
 
 void HomeController::Start() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include <spdlog/spdlog.h>
 
@@ -42,6 +43,29 @@ const Vector3 kFireworksFromCamera{-9.15f, 0, 7.74f};
 /// The first wanted list is complete when the profile reaches this level: the daily reward
 /// comes before the next level.
 constexpr int kDailyRewardLevel = 4;
+
+/// Calls a named operation on the first component of a home-screen panel that has it; false
+/// when the panel or the operation is not there.
+bool CallOnPanel(const Handle<GameObject>& panel, std::string_view method, std::vector<MethodArg> args) {
+  GameObject* object = panel.Get();
+  if (!object) return false;
+  for (const auto& component : object->components()) {
+    if (component->CallMethod(method, args)) return true;
+  }
+  return false;
+}
+
+/// Where the home screen builds its daily reward panel under MainCanvas.
+constexpr std::string_view kDailyRewardPanelPath = "DailyReward/PanelDailyReward";
+
+/// The level's reference to a panel when the layout gives one, else the object at `path`
+/// below the canvas.
+Handle<GameObject> PanelOrFound(const Handle<GameObject>& panel, const Handle<GameObject>& canvas,
+                                std::string_view path) {
+  if (panel || !canvas) return panel;
+  Transform* found = canvas.Get()->transform().Find(path);
+  return found ? Handle<GameObject>(&found->gameObject()) : Handle<GameObject>();
+}
 
 Routine CallAfter(float seconds, std::function<void()> call) {
   co_await WaitForSeconds(seconds);
@@ -394,6 +418,9 @@ void GameController::CallHandleWhenRewardClosed() {
       return;
     case RewardAction::Coins:
       ShowCoinMoveAnimtion(payout.coins, payout.coinAnimationStyle);
+      return;
+    case RewardAction::DoubleDailyReward:
+      CallOnPanel(PanelOrFound(PanelDailyReward, MainCanvas, kDailyRewardPanelPath), "CloseAfterWatchAds", {});
       return;
     default:
       // The other places (shop, wheel, slot machine, daily and boss rewards) pay through the
