@@ -12,6 +12,7 @@
 #include "home/boss_reward_spin.h"
 #include "home/item_cells.h"
 #include "home/slot_machine_controller.h"
+#include "home/comeback_reward.h"
 #include "home/reward_controller.h"
 
 namespace tarvolo {
@@ -205,6 +206,15 @@ void RegisterRewardPanels() {
       .Ref("btnWatchAds", &RewardController::btnWatchAds)
       .Ref("btnCloseNoAds", &RewardController::btnCloseNoAds)
       .Ref("aud", &RewardController::aud);
+  RegisterComponent<ComebackReward>(ComebackReward::kTypeName)
+      .Field("listGunReward", &ComebackReward::listGunReward)
+      .Field("listCharReward", &ComebackReward::listCharReward)
+      .Ref("coinReward", &ComebackReward::coinReward)
+      .Ref("gunReward", &ComebackReward::gunReward)
+      .Ref("charReward", &ComebackReward::charReward)
+      .Ref("imgGunIcon", &ComebackReward::imgGunIcon)
+      .Ref("gunName", &ComebackReward::gunName)
+      .Ref("imgCharIcon", &ComebackReward::imgCharIcon);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ constexpr float kOutfitYaw = 0;
 constexpr float kMoveInRate = 2;
 constexpr float kMoveOutRate = 3;
 /// The reward panels, each a root holding its panel of the same name after "Panel".
-constexpr const char* kRewardPanels[] = {"Panels/DailyReward"};
+constexpr const char* kRewardPanels[] = {"Panels/DailyReward", "Panels/ComebackReward"};
 
 void PlaceButton(const Handle<GameObject>& button, Vector2 position) {
   if (GameObject* object = button.Get()) {
@@ -217,6 +217,7 @@ void HomeController::TakeReferencesFromPanels() {
   find(PanelConfirmEquipOutfit, popups + "PanelConfirmEquipOutfit");
   find(PanelConfirmOpenArena, popups + "PanelConfirmOpenArena");
   find(PanelDailyReward, "DailyReward/PanelDailyReward");
+  find(PanelComebackReward, "ComebackReward/PanelComebackReward");
 }
 
 void HomeController::Start() {
