@@ -11,6 +11,7 @@
 #include "home/home_controller.h"
 #include "home/boss_reward_spin.h"
 #include "home/item_cells.h"
+#include "home/next_wanted.h"
 #include "home/slot_machine_controller.h"
 #include "home/comeback_reward.h"
 #include "home/reward_controller.h"
@@ -215,6 +216,14 @@ void RegisterRewardPanels() {
       .Ref("imgGunIcon", &ComebackReward::imgGunIcon)
       .Ref("gunName", &ComebackReward::gunName)
       .Ref("imgCharIcon", &ComebackReward::imgCharIcon);
+  RegisterComponent<NextWanted>(NextWanted::kTypeName)
+      .Field("timeToShowSkip", &NextWanted::timeToShowSkip)
+      .Ref("btnSkip", &NextWanted::btnSkip)
+      .Ref("imgBoss1", &NextWanted::imgBoss1)
+      .Ref("imgBoss2", &NextWanted::imgBoss2)
+      .Ref("txtDesc", &NextWanted::txtDesc)
+      .Ref("audTypeEff", &NextWanted::audTypeEff)
+      .Ref("panel", &NextWanted::panel);
 }
 
 }  // namespace

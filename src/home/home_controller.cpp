@@ -150,6 +150,7 @@ void HomeController::BuildPanels() {
   BindPanelButtons(engine().Instantiate(homeButtonsPanel, main ? &main->transform() : &canvas->transform()));
   for (const std::string& path : homePanels) BindPanelButtons(engine().Instantiate(path, &canvas->transform()));
   for (const char* path : kRewardPanels) engine().Instantiate(path, &canvas->transform());
+  if (GameObject* nextWanted = controller->PanelNextWanted.Get()) engine().Instantiate("Panels/NextWanted", &nextWanted->transform());
 }
 
 // A panel template cannot name this object, so its buttons bind to its own root with the
