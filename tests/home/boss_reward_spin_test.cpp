@@ -134,5 +134,34 @@ TEST_F(BossRewardScene, AdvertSpinPaysTheGunAtLevelThreeAndTheOutfitAtLevelSix) 
   }
 }
 
+// The panel's wheel art: the sector the wheel rests on is the one under the pointer.
+TEST_F(BossRewardScene, TheGunSectorComesToRestUnderThePointer) {
+  OpenHome();
+  GameObject* panel = Ui("BossRewardSpin");
+  ASSERT_NE(panel, nullptr);
+  GameMaster::SetNumberLuckySpinCount(1);
+  panel->SetActive(true);
+  auto* wheel = panel->GetComponent<BossRewardSpin>();
+  wheel->OnClickStartSpin();
+  for (int frame = 0; frame < 3600 && wheel->wheel.isSpining; ++frame) engine.RunFrames(1);
+  ASSERT_EQ(wheel->rewardType, kBossRewardGun);
+  const auto centre = [&](std::string_view path) {
+    return Ui(path)->GetComponent<RectTransform>()->screenRect().center();
+  };
+  const Vector2 arrow = centre("BossRewardSpin/SpinerPanel/rectArrow");
+  float nearest = 1e9f;
+  std::string nearestName;
+  for (int code = 0; code < 6; ++code) {
+    const std::string path = "BossRewardSpin/SpinerPanel/rectSpiner/Sector" + std::to_string(code);
+    const Vector2 at = centre(path);
+    const float distance = std::hypot(at.x - arrow.x, at.y - arrow.y);
+    if (distance < nearest) {
+      nearest = distance;
+      nearestName = path;
+    }
+  }
+  EXPECT_EQ(nearestName, "BossRewardSpin/SpinerPanel/rectSpiner/Sector5");
+}
+
 }  // namespace
 }  // namespace tarvolo

@@ -157,5 +157,33 @@ TEST_F(SlotMachineScene, CoinSpinWith49CoinsDoesNothing) {
   EXPECT_EQ(GameMaster::UserCoin(), 0);
 }
 
+float ScreenY(GameObject* object) { return object->GetComponent<RectTransform>()->screenRect().center().y; }
+
+// The panel's reel art: every winning line puts its three symbols on the pay line.
+TEST_F(SlotMachineScene, WinningSymbolsRestOnThePayLine) {
+  struct Case {
+    int numberSlotSpin;
+    int win;
+  };
+  for (const Case& c : {Case{0, kSlotSmallCoins}, Case{5, kSlotItem}}) {
+    OpenHome();
+    GameMaster::SetNumberSlotSpin(c.numberSlotSpin);
+    GameMaster::SetLastSlotReward(0);
+    GameObject* panel = engine.Instantiate("Panels/SlotMachine", &level()->MainCanvas.Get()->transform());
+    ASSERT_NE(panel, nullptr);
+    auto* machine = panel->GetComponent<SlotMachineController>();
+    machine->InitStatus(1);
+    panel->SetActive(true);
+    ASSERT_EQ(machine->win, c.win);
+    machine->OnClickStart();
+    for (int frame = 0; frame < 1200 && machine->isSpin; ++frame) engine.RunFrames(1);
+    const float payLine = ScreenY(Ui("PanelSlotMachine/Card/Window/PayLine"));
+    for (const Handle<GameObject>& symbol : machine->winningSymbols) {
+      ASSERT_NE(symbol.Get(), nullptr);
+      EXPECT_NEAR(ScreenY(symbol.Get()), payLine, 1.0f) << symbol.Get()->name();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarvolo
