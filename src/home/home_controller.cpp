@@ -152,6 +152,7 @@ void HomeController::BuildPanels() {
   // The boss reward wheel carries its own component on its root.
   engine().Instantiate("Panels/BossRewardSpin", &canvas->transform());
   for (const char* path : kRewardPanels) engine().Instantiate(path, &canvas->transform());
+  if (GameObject* nextWanted = controller->PanelNextWanted.Get()) engine().Instantiate("Panels/NextWanted", &nextWanted->transform());
 }
 
 // A panel template cannot name this object, so its buttons bind to its own root with the
