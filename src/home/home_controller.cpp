@@ -147,7 +147,13 @@ void HomeController::BuildPanels() {
   }
   if (!PanelMain.Get()) PanelMain = controller->PanelMain;
   GameObject* main = PanelMain.Get();
-  BindPanelButtons(engine().Instantiate(homeButtonsPanel, main ? &main->transform() : &canvas->transform()));
+  GameObject* buttons = engine().Instantiate(homeButtonsPanel, main ? &main->transform() : &canvas->transform());
+  BindPanelButtons(buttons);
+  // The buttons' shadow goes under everything the home panel shows, the start button included.
+  if (Transform* shadow = buttons && main ? buttons->transform().Find("BGShadow") : nullptr) {
+    shadow->SetParent(&main->transform(), false);
+    shadow->SetAsFirstSibling();
+  }
   for (const std::string& path : homePanels) BindPanelButtons(engine().Instantiate(path, &canvas->transform()));
   // The boss reward wheel carries its own component on its root.
   engine().Instantiate("Panels/BossRewardSpin", &canvas->transform());
@@ -190,7 +196,7 @@ void HomeController::TakeReferencesFromPanels() {
   find(btnRanking, buttons + "btnRanking");
   find(btnLuckySlot, buttons + "btnLuckySlot");
   find(btnDuel, buttons + "btnDuel");
-  find(BGShadow, buttons + "BGShadow");
+  find(BGShadow, "PanelMain/BGShadow");
   find(PanelArmory, "HomeArmory");
   find(ListGunItems, "HomeArmory/Card/ListGunItems");
   find(ListGunAdsItems, "HomeArmory/Card/ListGunAdsItems");
