@@ -1,43 +1,22 @@
 #include "app/game_setup.h"
 
 #include <cstdlib>
-#include <mutex>
 #include <random>
 
 #include <spdlog/spdlog.h>
 
-#include "engine/builtin_components.h"
 #include "engine/device_id.h"
 #include "engine/sqlite_store.h"
 #include "engine/system_clock.h"
 #include "engine/template/template_library.h"
 #include "home/home_components.h"
-#include "level/level_components.h"
 #include "profile/loading_home_scene.h"
-#include "profile/profile_components.h"
 #include "services/desktop_services.h"
-#include "services/service_components.h"
 
 namespace tarvolo {
 
-namespace {
-
-// The registry of component types is shared by every engine of the process.
-void RegisterComponentTypes() {
-  static std::once_flag registered;
-  std::call_once(registered, [] {
-    RegisterBuiltinComponents();
-    RegisterProfileComponents();
-    RegisterServiceComponents();
-    RegisterLevelComponents();
-    RegisterHomeComponents();
-  });
-}
-
-}  // namespace
-
 void InstallGame(Engine& engine) {
-  RegisterComponentTypes();
+  RegisterGameComponentTypes();
   std::shared_ptr<TemplateLibrary> library = InstallTemplateLoader(engine);
   RegisterLoadingScene(engine);
   engine.RegisterScene(kHomeSceneIndex, "Home", WithHomeController(LayoutScene(library, "Scenes/Home")));

@@ -1,5 +1,12 @@
 #include "home/home_components.h"
 
+#include <mutex>
+
+#include "engine/builtin_components.h"
+#include "level/level_components.h"
+#include "profile/profile_components.h"
+#include "services/service_components.h"
+
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/template/component_registry.h"
@@ -238,6 +245,17 @@ void RegisterHomeComponents() {
   RegisterSlotMachine();
   RegisterBossRewardSpin();
   RegisterRewardPanels();
+}
+
+void RegisterGameComponentTypes() {
+  static std::once_flag registered;
+  std::call_once(registered, [] {
+    RegisterBuiltinComponents();
+    RegisterProfileComponents();
+    RegisterServiceComponents();
+    RegisterLevelComponents();
+    RegisterHomeComponents();
+  });
 }
 
 SceneBuilder WithHomeController(SceneBuilder layout) {

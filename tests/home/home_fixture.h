@@ -33,21 +33,10 @@ namespace tarvolo::testing {
 /// 2025-06-02 08:00 in the profile's units; a whole number of days plus eight hours.
 inline constexpr std::int64_t kMorning = 63884246400 + 8 * 3600;
 
-inline void RegisterHomeSceneComponentsOnce() {
-  static std::once_flag registered;
-  std::call_once(registered, [] {
-    RegisterBuiltinComponents();
-    RegisterProfileComponents();
-    RegisterServiceComponents();
-    RegisterLevelComponents();
-    RegisterHomeComponents();
-  });
-}
-
 class HomeScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterHomeSceneComponentsOnce();
+    RegisterGameComponentTypes();
     auto clock = std::make_unique<FixedClock>(kMorning);
     clock_ = clock.get();
     engine.SetClock(std::move(clock));
