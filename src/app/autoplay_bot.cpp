@@ -1,6 +1,7 @@
 #include "app/autoplay_bot.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_system.h"
@@ -39,6 +40,26 @@ constexpr float kBulletAllowance = 0.15f;
 // Mixed into the run's seed so the bot's draws do not mirror the game's.
 constexpr std::uint64_t kBotSeedSalt = 0x5b07'a1d0'0000'0001ULL;
 
+// The reward panels' buttons the bot answers, under the UI root, first match first: it takes
+// every prize as offered, plays a free slot spin, declines the adverts that would double a
+// prize or spin again, and keeps its gun (a prize may be weaker than what it has).
+constexpr std::string_view kPopupButtons[] = {
+    "BossRewardSpin/RewardItemPanel/btnCloseItem",
+    "BossRewardSpin/RewardItemPanel/btnCloseNoAds",
+    "BossRewardSpin/RewardItemPanel/btnClose",
+    "BossRewardSpin/SpinerPanel/btnClose1",
+    "BossRewardSpin/SpinerPanel/btnStartSpin",
+    "DailyReward/PanelDailyReward/Card/btnCloseNoAds",
+    "DailyReward/PanelDailyReward/Card/btnClose",
+    "ComebackReward/PanelComebackReward/Card/btnClose",
+    "PanelSlotMachine/PanelWinReward/Card/btnCloseItem",
+    "PanelSlotMachine/PanelWinReward/Card/btnCloseCoin",
+    "PanelSlotMachine/Card/btnStartFree",
+    "PanelSlotMachine/Card/btnClose",
+    "PanelSlotMachine/Card/btnCancel",
+    "HomePopups/PanelPopupRateApp/Card/btnLater",
+};
+
 float ElevationDegrees(Vector3 unit) { return std::asin(Mathf::Clamp(unit.y, -1.0f, 1.0f)) * Mathf::Rad2Deg; }
 
 bool RayMeets(const WorldShape& shape, const MuzzleRay& ray) {
@@ -66,6 +87,11 @@ void AutoplayBot::Feed(long /*frame*/, Input& input) {
   if (!probe.present() || !probe.stopReason().empty()) return;
   if (WatchPlayingVideo()) return;
   Vector2 point;
+  if (const Button* button = PopupButton(engine_, point)) {
+    inChance_ = false;
+    Press(input, button, point);
+    return;
+  }
   if (probe.gameState() == GameController::kGameNotRunning) {
     inChance_ = false;
     if (const Button* button = ContinueButton(engine_, point)) Press(input, button, point);
@@ -116,6 +142,20 @@ Button* AutoplayBot::ReplayButton(const Engine& engine, Vector2& screenPoint) {
 Button* AutoplayBot::ClaimButton(const Engine& engine, Vector2& screenPoint) {
   const GameController* level = GameController::Of(engine);
   return level ? PressableButton(engine, level->btnClaimRewardBackList.Get(), screenPoint) : nullptr;
+}
+
+Button* AutoplayBot::PopupButton(const Engine& engine, Vector2& screenPoint) {
+  const GameController* level = GameController::Of(engine);
+  if (!level) return nullptr;
+  auto pressable = [&](const GameObject* root, std::string_view path) -> Button* {
+    const Transform* found = root ? root->transform().Find(path) : nullptr;
+    return found ? PressableButton(engine, found->gameObject().GetComponent<Button>(), screenPoint) : nullptr;
+  };
+  if (Button* skip = pressable(level->PanelNextWanted.Get(), "NextWanted/btnSkip")) return skip;
+  for (const std::string_view path : kPopupButtons) {
+    if (Button* button = pressable(level->MainCanvas.Get(), path)) return button;
+  }
+  return nullptr;
 }
 
 void AutoplayBot::Press(Input& input, const Button* button, Vector2 point) {

@@ -11,7 +11,8 @@
 //
 // Between fights it waits while the character walks to the exit gate, presses the claim
 // button of a completed wanted list, after a death presses the continue button, and after a
-// game over the replay button. When the game's advert service is the scripted one, the bot
+// game over the replay button. It spins the boss reward wheel and the free slot spin, takes
+// the daily and comeback rewards, and skips the preview of the next bosses. When the game's advert service is the scripted one, the bot
 // watches every video to its end, so a continue pays; with any other service it leaves the
 // video to whoever is watching.
 #pragma once
@@ -68,6 +69,8 @@ class AutoplayBot : public InputSource {
   static Button* ReplayButton(const Engine& engine, Vector2& screenPoint);
   /// The claim button of a completed wanted list, when the bot could press it now.
   static Button* ClaimButton(const Engine& engine, Vector2& screenPoint);
+  /// The button the bot answers a reward panel or the boss preview with, when one shows.
+  static Button* PopupButton(const Engine& engine, Vector2& screenPoint);
 
  private:
   void PressStart(Input& input);

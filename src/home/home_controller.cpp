@@ -35,7 +35,9 @@ constexpr float kOutfitYaw = 0;
 constexpr float kMoveInRate = 2;
 constexpr float kMoveOutRate = 3;
 /// The reward panels, each a root holding its panel of the same name after "Panel".
-constexpr const char* kRewardPanels[] = {"Panels/DailyReward", "Panels/ComebackReward"};
+// The reward panels carry their own components and bind their buttons to them.
+constexpr const char* kRewardPanels[] = {"Panels/BossRewardSpin", "Panels/SlotMachine", "Panels/DailyReward",
+                                         "Panels/ComebackReward"};
 
 void PlaceButton(const Handle<GameObject>& button, Vector2 position) {
   if (GameObject* object = button.Get()) {
@@ -155,8 +157,6 @@ void HomeController::BuildPanels() {
     shadow->SetAsFirstSibling();
   }
   for (const std::string& path : homePanels) BindPanelButtons(engine().Instantiate(path, &canvas->transform()));
-  // The boss reward wheel carries its own component on its root.
-  engine().Instantiate("Panels/BossRewardSpin", &canvas->transform());
   for (const char* path : kRewardPanels) engine().Instantiate(path, &canvas->transform());
   if (GameObject* nextWanted = controller->PanelNextWanted.Get()) engine().Instantiate("Panels/NextWanted", &nextWanted->transform());
 }
@@ -227,6 +227,11 @@ void HomeController::TakeReferencesFromPanels() {
   find(PanelConfirmOpenArena, popups + "PanelConfirmOpenArena");
   find(PanelDailyReward, "DailyReward/PanelDailyReward");
   find(PanelComebackReward, "ComebackReward/PanelComebackReward");
+  find(PanelSlotMachine, "PanelSlotMachine");
+  // The level ends on two of these panels: the wheel after a completed wanted list, and the
+  // daily reward after the first one.
+  find(controller->panelBossReward, "BossRewardSpin");
+  if (!controller->PanelDailyReward.Get()) controller->PanelDailyReward = PanelDailyReward;
 }
 
 void HomeController::Start() {

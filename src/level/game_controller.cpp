@@ -276,10 +276,12 @@ void GameController::OnClickStart() {
 }
 
 void GameController::StartGame() {
-  if (GameMaster::NeedShowNextWanted() != 0) {
-    // The next-wanted panel comes with the home screen's panels. Until then its placeholder
-    // stays hidden and holds no pause (nothing would lift it), and the flag stays set for it.
-    spdlog::info("the next-wanted panel is not built yet: the level starts without it");
+  // The preview holds the level until its skip button lifts the pause; without the panel
+  // nothing could lift it, so the level starts straight away and the preview stays due.
+  if (GameMaster::NeedShowNextWanted() != 0 && PanelNextWanted) {
+    SetIsPauseGame(true);
+    GameMaster::SetNeedShowNextWanted(0);
+    SetShown(PanelNextWanted, true);
   }
   gameState = kGameRunning;
   CheckLevelRequireMode();

@@ -211,33 +211,18 @@ void GameController::ShowLevelClear() {
   ShowBossReward();
   GenSerialListBoss(newLevel);
   GameMaster::SetNeedShowNextWanted(1);
-  if (!panelBossReward) {
-    // The boss reward wheel comes with the home screen's panels: until then the claim goes
-    // straight on to what the wheel does when it closes.
-    if (Button* claim = btnClaimRewardBackList.Get()) {
-      const Handle<GameController> self(this);
-      claim->AddListener([self] {
-        if (GameController* level = self.Get(); level && level->gameState == kGameCleared) {
-          level->OnClickCloseBossReward();
-        }
-      });
-    } else {
-      OnClickCloseBossReward();
-    }
-  }
 }
 
 void GameController::OnClickCloseBossReward() {
   if (GameMaster::UserLevel() == kDailyRewardLevel && PanelDailyReward) {
     GameMaster::SetNumberDayComeback(GameMaster::NumberDayComeback() + 1);
-    GameMaster::SetLastDayCheckReward(GameMaster::Today());
-    // Filling the panel for the day (RewardController.FillData) comes with the daily reward;
-    // the panel starts the next level itself when it closes.
-    SetShown(PanelDailyReward, true);
-    return;
-  }
-  if (GameMaster::UserLevel() == kDailyRewardLevel) {
-    spdlog::info("the daily reward panel is not built yet: the next level starts without it");
+    // The in-level calendar starts the next level itself when it closes.
+    if (CallOnPanel(PanelDailyReward, "FillData", {GameMaster::NumberDayComeback(), true})) {
+      GameMaster::SetLastDayCheckReward(GameMaster::Today());
+      SetShown(PanelDailyReward, true);
+      return;
+    }
+    spdlog::error("the daily reward panel cannot be filled: the next level starts without it");
   }
   ReloadGameScene(true);
 }

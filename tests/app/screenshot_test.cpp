@@ -413,22 +413,35 @@ Vector3 Chroma(Color color) {
 
 TEST(Screenshot, ALevelInPlayShowsTheMapsColourAndTheCharacter) {
   REQUIRE_XVFB();
-  constexpr long kAtHome = 150, kInPlay = 330;
-  // A headless twin of the same run finds the start button and says what the level holds.
+  // A new profile's first level opens on the preview of the next bosses, skipped as soon as
+  // its skip button shows.
+  constexpr long kAtHome = 150, kSkip = 310, kInPlay = 490;
+  // A headless twin of the same run finds the buttons and says what the level holds.
   ScratchDir headlessDir;
   std::unique_ptr<Engine> twin = CreateGameEngine(5, ResolveGamePaths(headlessDir.path(), {}));
   twin->RunFrames(kAtHome - 1);
   GameObject* start = twin->Find("MainCanvas/PanelMain/BtnStart");
   ASSERT_NE(start, nullptr) << "the home panel's start button";
   const Vector2 button = start->GetComponent<RectTransform>()->screenRect().center();
-  ScriptedTaps tap({{kAtHome, button}});
-  twin->SetInputSource(&tap);
-  twin->RunFrames(kInPlay - kAtHome + 1);
+  ScriptedTaps tapStart({{kAtHome, button}});
+  twin->SetInputSource(&tapStart);
+  twin->RunFrames(kSkip - kAtHome);
   EXPECT_EQ(twin->Find("MainCanvas/PanelMain"), nullptr) << "the start hides the home panel";
+  const GameObject* preview = GameController::Of(*twin)->PanelNextWanted.Get();
+  const Transform* skip = preview ? preview->transform().Find("NextWanted/btnSkip") : nullptr;
+  ASSERT_TRUE(skip && skip->gameObject().activeInHierarchy()) << "the preview's skip button shows";
+  const Vector2 skipButton = skip->gameObject().GetComponent<RectTransform>()->screenRect().center();
+  ScriptedTaps tapSkip({{kSkip, skipButton}});
+  twin->SetInputSource(&tapSkip);
+  twin->RunFrames(kInPlay - kSkip + 1);
+  EXPECT_FALSE(preview->activeInHierarchy()) << "the skip hides the preview";
 
   ScratchDir dir;
-  const std::string taps = std::to_string(kAtHome) + "@" + std::to_string(button.x) + "," + std::to_string(button.y);
-  const std::optional<Picture> picture = ScreenshotAt(dir, kInPlay, "--seed 5 --tap-at " + taps);
+  const auto tapAt = [](long frame, Vector2 point) {
+    return std::to_string(frame) + "@" + std::to_string(point.x) + "," + std::to_string(point.y);
+  };
+  const std::optional<Picture> picture =
+      ScreenshotAt(dir, kInPlay, "--seed 5 --tap-at " + tapAt(kAtHome, button) + "," + tapAt(kSkip, skipButton));
   ASSERT_TRUE(picture);
   EXPECT_GE(DistinctColours(*picture), 20) << "a scene, not a blank or flat screen";
   const Color levelOneBackground = Color::FromBytes(104, 63, 50);

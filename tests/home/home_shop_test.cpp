@@ -266,6 +266,7 @@ TEST_F(Shop, FromTheHomeScreenABoughtGunGoesIntoTheLevelAndFires) {
   EXPECT_EQ(GameMaster::CurrGunId(), 17);
   EXPECT_EQ(GameMaster::UserCoin(), 500);
 
+  GameMaster::SetNeedShowNextWanted(0);
   Tap("PanelMain/BtnStart");
   for (int frame = 0; frame < 60 * 20 && !level()->TapWouldFire(); ++frame) engine.RunFrames(1);
   ASSERT_TRUE(level()->TapWouldFire());

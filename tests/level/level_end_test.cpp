@@ -94,12 +94,18 @@ TEST(LevelEndRules, WantedListsCompleteAtTheStartOfEachGroup) {
   EXPECT_EQ(completing, (std::vector<int>{4, 7, 11, 16, 21, 26, 31}));
 }
 
-TEST_F(LevelEnd, TheClaimOfACompletedListGoesOnToTheNextLevel) {
+TEST_F(LevelEnd, TheClaimOfACompletedListOpensTheWheelWhoseCloseGoesOnToTheNextLevel) {
   GameController& level = OpenLevel(6);
+  GameObject* wheel = engine.CreateObject("BossRewardSpin");
+  wheel->SetActive(false);
+  level.panelBossReward = wheel;
   level.ShowLevelClear();
   ASSERT_TRUE(IsShown(level.PanelBlackList));
-  EXPECT_FALSE(GameMaster::IsNextPlay());
   level.btnClaimRewardBackList.Get()->Click();
+  EXPECT_TRUE(wheel->activeSelf());
+  EXPECT_FALSE(IsShown(level.PanelBlackList));
+  EXPECT_FALSE(GameMaster::IsNextPlay()) << "the wheel is still to spin";
+  level.OnClickCloseBossReward();
   EXPECT_TRUE(GameMaster::IsNextPlay());
 }
 

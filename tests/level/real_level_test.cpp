@@ -47,6 +47,8 @@ class RealLevel : public ::testing::TestWithParam<int> {
     std::shared_ptr<TemplateLibrary> library = InstallTemplateLoader(engine);
     engine.CreateObject("GameMaster")->AddComponent<GameMaster>();
     GameMaster::SetUserLevel(GetParam());
+    // The boss preview belongs to the home screen's panels, which this layout lacks.
+    GameMaster::SetNeedShowNextWanted(0);
     ASSERT_TRUE(library->BuildLayout(engine, "Scenes/Home")) << library->lastError();
     engine.Step(1.0f / 60);
     ASSERT_TRUE(probe.present());
