@@ -13,7 +13,6 @@
 #include "engine/ui/text.h"
 #include "home/home_controller.h"
 #include "home/item_cells.h"
-#include "home/panel_advert.h"
 #include "level/game_controller.h"
 #include "level/ui_toggles.h"
 #include "profile/game_master.h"
@@ -22,8 +21,6 @@ namespace tarvolo {
 
 namespace {
 
-constexpr int kSecondSpinAdvertMode = 5;
-constexpr int kDoubleAdvertMode = 9;
 constexpr float kFourTurns = 1440;
 constexpr float kFullSpeedUntil = -720;
 constexpr float kSlowestSpeed = -90;
@@ -200,7 +197,10 @@ void BossRewardSpin::FinishSpin() {
   if (!firstSpin) Invoke("GetReward", kPayAfterSecondSpin);
 }
 
-void BossRewardSpin::OnClickWatchAds() { RequestPanelAdvert(*this, kSecondSpinAdvertMode, "Respin"); }
+void BossRewardSpin::OnClickWatchAds() {
+  GameController::CallPlaySoundClick();
+  if (GameController* level = GameController::staticScript()) level->OnClickWatchAdsInSpin();
+}
 
 void BossRewardSpin::Respin() {
   SetShown(btnWatchAds, false);
@@ -256,7 +256,9 @@ void BossRewardSpin::OnClickCloseSpin() {
   CloseWithCoins(rewardCoin);
 }
 
-void BossRewardSpin::OnClickWatchAdsx2() { RequestPanelAdvert(*this, kDoubleAdvertMode, "CloseAfterWatchAds"); }
+void BossRewardSpin::OnClickWatchAdsx2() {
+  if (GameController* level = GameController::staticScript()) level->OnClickWatchAdsInBossReward();
+}
 
 void BossRewardSpin::CloseAfterWatchAds() { CloseWithCoins(2 * rewardCoin); }
 

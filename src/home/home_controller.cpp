@@ -290,7 +290,7 @@ bool HomeController::CheckDailyRewardStreak() {
   GameMaster::SetLastDayCheckReward(today);
   if (today < last + kStreakWindowSeconds) {
     GameMaster::SetNumberDayComeback(GameMaster::NumberDayComeback() + 1);
-    if (!CallPanelSeam(PanelDailyReward, "FillData", {GameMaster::NumberDayComeback(), false})) return false;
+    if (!CallOnPanel(PanelDailyReward, "FillData", {GameMaster::NumberDayComeback(), false})) return false;
     SetShown(PanelDailyReward, true);
     return true;
   }
@@ -299,24 +299,14 @@ bool HomeController::CheckDailyRewardStreak() {
   return false;
 }
 
-bool HomeController::CallPanelSeam(const Handle<GameObject>& panel, std::string_view method,
-                                   std::vector<MethodArg> args) {
-  GameObject* object = panel.Get();
-  if (!object) return false;
-  for (const auto& component : object->components()) {
-    if (component->CallMethod(method, args)) return true;
-  }
-  return false;
-}
-
 void HomeController::OpenStartPopup(bool dailyRewardOpened) {
   if (dailyRewardOpened) {
     startPopup_ = 1;
-  } else if (GameMaster::IsBeginPlay() && CallPanelSeam(PanelComebackReward, "CheckToShowComebackReward", {}) &&
+  } else if (GameMaster::IsBeginPlay() && CallOnPanel(PanelComebackReward, "CheckToShowComebackReward") &&
              PanelComebackReward.Get()->activeSelf()) {
     startPopup_ = 2;
   } else if (OpensFreeSlotSpin(GameMaster::IsNextPlay(), GameMaster::UserLevel()) &&
-             CallPanelSeam(PanelSlotMachine, "InitStatus", {2})) {
+             CallOnPanel(PanelSlotMachine, "InitStatus", {2})) {
     SetShown(PanelSlotMachine, true);
     startPopup_ = 3;
   } else if (RateUsDue(GameMaster::HaveClickOnRateUs(), GameMaster::ShowReviewCounter(),
@@ -583,7 +573,7 @@ void HomeController::OnClickRanking() {
 
 void HomeController::OnClickSlotMachine() {
   PlaySoundClick();
-  if (!CallPanelSeam(PanelSlotMachine, "InitStatus", {1})) return;
+  if (!CallOnPanel(PanelSlotMachine, "InitStatus", {1})) return;
   SetShown(PanelSlotMachine, true);
   SetPause(true);
 }
@@ -628,7 +618,7 @@ void HomeController::OnClickCloseNotEnoughCoin() {
 
 void HomeController::OnClickWatchAdsEnoughCoin() {
   PlaySoundClick();
-  RequestItemAdvert("OnClickWatchAdsInBuyItem", 6, 0);
+  if (GameController* controller = level()) controller->OnClickWatchAdsInBuyItem();
 }
 
 void HomeController::HidePanelNotEnoughCoin() { SetShown(PanelNotEnoughCoin, false); }

@@ -97,14 +97,14 @@ class HomeController : public Component, public HomeSceneHooks {
   void OnClickWatchAdsEnoughCoin();
   void OnClickCloseDailyReward();
   void OnClickCloseComebackReward();
-  void HidePanelNotEnoughCoin();
+  void HidePanelNotEnoughCoin() override;
   void PlaySoundClick();
 
   // [SECTION] shop (home_shop.cpp) ------------------------------------------------------
   void FillListItemGunOnShop();
   void FillListItemCharacterOnShop();
-  void UpdateListGunAds();
-  void UpdateListCharAds();
+  void UpdateListGunAds() override;
+  void UpdateListCharAds() override;
   void UpdateUIShop();
   void ClickBuyItemShop(int itemId, int itemType, int price);
   void BuyItemOk(int itemId, int itemType, int price);
@@ -224,10 +224,6 @@ class HomeController : public Component, public HomeSceneHooks {
   void ShowSettingButtons();
   void ShowLanguageButtons(int id);
   void RevertGunPreview();
-  /// Calls a named operation of a panel that a later issue builds; false when it is not there.
-  bool CallPanelSeam(const Handle<GameObject>& panel, std::string_view method, std::vector<MethodArg> args);
-  void RequestItemAdvert(std::string_view levelRequest, int mode, int itemId);
-  void PayItemAdvert(bool granted);
   void SetOutfitEquipped(int charId);
   void SetGunEquipped(int gunId);
   void RefreshCoinGunCells();
@@ -235,9 +231,6 @@ class HomeController : public Component, public HomeSceneHooks {
   void FillCoinCellState(int itemType, int itemId, int state);
 
   int startPopup_ = 0;
-  int advertMode_ = 0;
-  int advertItemId_ = 0;
-  bool advertGranted_ = false;
 };
 
 }  // namespace tarvolo

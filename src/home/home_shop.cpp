@@ -10,7 +10,6 @@
 #include "level/game_controller.h"
 #include "level/ui_toggles.h"
 #include "profile/game_master.h"
-#include "services/reward_dispatch.h"
 
 namespace tarvolo {
 
@@ -371,55 +370,8 @@ void HomeController::ShowConfirmEquipOutfit(int charId) {
 
 // --- adverts ------------------------------------------------------------------------------
 
-void HomeController::ShowAdsRewardForGun(int gunId) { RequestItemAdvert("ShowAdsRewardForGun", 3, gunId); }
+void HomeController::ShowAdsRewardForGun(int gunId) { GameController::ShowAdsRewardForGun(gunId); }
 
-void HomeController::ShowAdsRewardForChar(int charId) { RequestItemAdvert("ShowAdsRewardForChar", 4, charId); }
-
-// The level controller's advert dispatcher serves every place once it has the request; until
-// then the home screen asks for the video itself and pays its own three places.
-void HomeController::RequestItemAdvert(std::string_view levelRequest, int mode, int itemId) {
-  GameController* controller = level();
-  std::vector<MethodArg> args;
-  if (itemId != 0) args.push_back(itemId);
-  if (controller && controller->CallMethod(levelRequest, args)) return;
-  advertMode_ = mode;
-  advertItemId_ = itemId;
-  advertGranted_ = false;
-  Handle<HomeController> self(this);
-  GameMaster::SetRewardedAdHandlers(
-      [self] {
-        if (HomeController* home = self.Get()) home->advertGranted_ = true;
-      },
-      [self] {
-        if (HomeController* home = self.Get()) home->PayItemAdvert(home->advertGranted_);
-      });
-  for (const std::string& event : RequestEvents(mode, GameMaster::UserLevel())) GameMaster::LogEventAction(event);
-  if (ShowRewardedVideo(engine())) return;
-  // The level's try-again-later panel serves every place.
-  if (controller) {
-    controller->BindLevelEndUi();
-    SetShown(controller->PanelReloadRewardAds, true);
-  }
-}
-
-void HomeController::PayItemAdvert(bool granted) {
-  const RewardPayout payout = PayoutWhenClosed(advertMode_, granted);
-  switch (payout.action) {
-    case RewardAction::GunAdvertStep:
-      GameMaster::AppendWatchedAds(advertItemId_);
-      UpdateListGunAds();
-      break;
-    case RewardAction::OutfitAdvertStep:
-      GameMaster::AppendWatchedCharAds(advertItemId_);
-      UpdateListCharAds();
-      break;
-    case RewardAction::Coins:
-      if (payout.hideNotEnoughCoinPanel) HidePanelNotEnoughCoin();
-      if (GameController* controller = level()) controller->ShowCoinMoveAnimtion(payout.coins, payout.coinAnimationStyle);
-      break;
-    default:
-      break;
-  }
-}
+void HomeController::ShowAdsRewardForChar(int charId) { GameController::ShowAdsRewardForChar(charId); }
 
 }  // namespace tarvolo

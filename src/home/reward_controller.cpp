@@ -14,14 +14,12 @@
 #include "level/ui_toggles.h"
 #include "profile/game_master.h"
 #include "profile/loading_home_scene.h"
-#include "services/reward_dispatch.h"
 
 namespace tarvolo {
 
 namespace {
 
 constexpr Color kClaimedDayColour = Color::FromBytes(254, 208, 99, 255);
-constexpr int kDailyRewardAdvertMode = 8;
 
 template <class T>
 const Handle<T>* At(const std::vector<Handle<T>>& parts, int day) {
@@ -146,11 +144,7 @@ void RewardController::OnClickWatchAdsx2() {
   GameController* level = GameController::Of(engine());
   if (!level) return;
   level->PlaySoundClick();
-  level->rewardVideoMode = kDailyRewardAdvertMode;
-  level->ShowRewardedAd();
-  for (const std::string& event : RequestEvents(kDailyRewardAdvertMode, GameMaster::UserLevel())) {
-    GameMaster::LogEventAction(event);
-  }
+  level->OnClickWatchAdsInDailyReward();
 }
 
 void RewardController::Close(int coinFactor) {

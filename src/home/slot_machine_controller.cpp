@@ -14,7 +14,6 @@
 #include "engine/ui/text.h"
 #include "home/home_controller.h"
 #include "home/item_cells.h"
-#include "home/panel_advert.h"
 #include "level/game_controller.h"
 #include "level/ui_toggles.h"
 #include "profile/game_master.h"
@@ -33,7 +32,6 @@ constexpr float kSwingSpeed = 360;
 constexpr float kSwingLimit = 10;
 constexpr float kResultDelay = 2;
 constexpr float kCoinResetDelay = 1.5f;
-constexpr int kSlotAdvertMode = 7;
 
 constexpr std::array<float, 3> kItemStops = {4960, 5760, 6720};
 constexpr std::array<float, 3> kLargeCoinStops = {4800, 5840, 6880};
@@ -247,7 +245,7 @@ void SlotMachineController::OnClickUseCoin() {
 }
 
 void SlotMachineController::OnClickWatchAds() {
-  RequestPanelAdvert(*this, kSlotAdvertMode, "OnClickStart");
+  if (GameController* level = GameController::staticScript()) level->OnClickWatchAdsInSlot();
 }
 
 void SlotMachineController::OnClickStart() {

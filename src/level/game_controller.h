@@ -244,9 +244,6 @@ class GameController : public Component {
   void OnClickCloseBlackList();
 
   // [SECTION] level end (game_controller_level_end.cpp) --------------------------------
-  /// Reward modes of the level's own advert places.
-  static constexpr int kContinueMode = 0;
-  static constexpr int kCoinInGameOverMode = 1;
   /// After the boss: the last leg to the gate, the gate coming down, the fireworks.
   void AddGateToExist();
   /// The player touched the gate: the clear follows 1.5 s later.
@@ -265,7 +262,30 @@ class GameController : public Component {
   void OnClickReplay();
   void OnClickExitGame();
   void OnCliclShowArmoryInGameOver();
+
+  // [SECTION] rewarded adverts (game_controller_adverts.cpp) ----------------------------
+  // Every place that offers a rewarded video asks here and is paid from here when the video
+  // closes, by the mode it set.
+  static constexpr int kContinueMode = 0;
+  static constexpr int kCoinInGameOverMode = 1;
+  static constexpr int kGunUnlockMode = 3;
+  static constexpr int kOutfitUnlockMode = 4;
+  static constexpr int kSecondSpinMode = 5;
+  static constexpr int kCoinInBuyItemMode = 6;
+  static constexpr int kSlotSpinMode = 7;
+  static constexpr int kDoubleDailyRewardMode = 8;
+  static constexpr int kDoubleBossRewardMode = 9;
   void OnClickWatchAdsInGameOver();
+  /// The gun (outfit) row's advert: one more view towards unlocking it.
+  static void ShowAdsRewardForGun(int gunId);
+  static void ShowAdsRewardForChar(int charId);
+  void OnClickWatchAdsInSpin();
+  void OnClickWatchAdsInBuyItem();
+  void OnClickWatchAdsInSlot();
+  void OnClickWatchAdsInDailyReward();
+  void OnClickWatchAdsInBossReward();
+  /// Sets the mode, asks for the video and reports the place's request events.
+  void RequestRewardedAd(int mode);
   /// Asks for a rewarded video for rewardVideoMode; with none ready, the try-later panel.
   void ShowRewardedAd();
   static void HandleAdRewarded();
@@ -417,6 +437,9 @@ class GameController : public Component {
   bool haveShowContinue = false;
   /// Which place the next rewarded video pays (0 the continue, 1 the game-over coins, ...).
   int rewardVideoMode = 0;
+  /// The gun (outfit) the running unlock advert counts towards.
+  int adsForGunId = 0;
+  int adsForCharId = 0;
   /// The last video's reward was granted.
   bool isRewardVideo = false;
   // Level-end panels (Panels/Continue, Panels/GameOver, Panels/NoVideo under MainCanvas).

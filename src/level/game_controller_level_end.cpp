@@ -1,7 +1,6 @@
 // The end of a level: the exit gate and the clear that moves the profile on to the next
 // level, the death with its one continue by rewarded advert, and the game over with its
-// panel. Also the level controller's side of the rewarded adverts: asking for a video for a
-// place and paying what the place's mode pays when it closes.
+// panel.
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -43,29 +42,6 @@ const Vector3 kFireworksFromCamera{-9.15f, 0, 7.74f};
 /// The first wanted list is complete when the profile reaches this level: the daily reward
 /// comes before the next level.
 constexpr int kDailyRewardLevel = 4;
-
-/// Calls a named operation on the first component of a home-screen panel that has it; false
-/// when the panel or the operation is not there.
-bool CallOnPanel(const Handle<GameObject>& panel, std::string_view method, std::vector<MethodArg> args) {
-  GameObject* object = panel.Get();
-  if (!object) return false;
-  for (const auto& component : object->components()) {
-    if (component->CallMethod(method, args)) return true;
-  }
-  return false;
-}
-
-/// Where the home screen builds its daily reward panel under MainCanvas.
-constexpr std::string_view kDailyRewardPanelPath = "DailyReward/PanelDailyReward";
-
-/// The level's reference to a panel when the layout gives one, else the object at `path`
-/// below the canvas.
-Handle<GameObject> PanelOrFound(const Handle<GameObject>& panel, const Handle<GameObject>& canvas,
-                                std::string_view path) {
-  if (panel || !canvas) return panel;
-  Transform* found = canvas.Get()->transform().Find(path);
-  return found ? Handle<GameObject>(&found->gameObject()) : Handle<GameObject>();
-}
 
 Routine CallAfter(float seconds, std::function<void()> call) {
   co_await WaitForSeconds(seconds);
@@ -271,11 +247,7 @@ void GameController::OnclickContinusGame() {
     offer->ShowCancelButton();
     offer->SetEnabled(false);
   }
-  rewardVideoMode = kContinueMode;
-  ShowRewardedAd();
-  for (const std::string& event : RequestEvents(kContinueMode, GameMaster::UserLevel())) {
-    GameMaster::LogEventAction(event);
-  }
+  RequestRewardedAd(kContinueMode);
 }
 
 void GameController::OnclickCancelContinusGame() {
@@ -361,63 +333,6 @@ void GameController::OnCliclShowArmoryInGameOver() {
     home->OpenArmoryInGameOver();
     home->SetIsOpenFromGameOver(true);
   }
-}
-
-void GameController::OnClickWatchAdsInGameOver() {
-  rewardVideoMode = kCoinInGameOverMode;
-  ShowRewardedAd();
-  for (const std::string& event : RequestEvents(kCoinInGameOverMode, GameMaster::UserLevel())) {
-    GameMaster::LogEventAction(event);
-  }
-}
-
-// [SECTION] rewarded adverts ---------------------------------------------------------------
-
-void GameController::ShowRewardedAd() {
-  BindLevelEndUi();
-  isRewardVideo = false;
-  GameMaster::SetRewardedAdHandlers(&GameController::HandleAdRewarded, &GameController::HandleAdRewardClosed);
-  if (!ShowRewardedVideo(engine())) SetShown(PanelReloadRewardAds, true);
-}
-
-void GameController::HandleAdRewarded() {
-  if (GameController* level = staticScript()) level->isRewardVideo = true;
-}
-
-void GameController::HandleAdRewardClosed() {
-  if (GameController* level = staticScript()) level->CallHandleWhenRewardClosed();
-}
-
-void GameController::CallHandleWhenRewardClosed() {
-  const RewardPayout payout = PayoutWhenClosed(rewardVideoMode, isRewardVideo);
-  switch (payout.action) {
-    case RewardAction::None:
-      return;
-    case RewardAction::ContinueLevel:
-      SetShown(PanelContinusGame, false);
-      ContinusGame();
-      return;
-    case RewardAction::ShowGameOver:
-      SetShown(PanelContinusGame, false);
-      ShowGameOver();
-      return;
-    case RewardAction::Coins:
-      ShowCoinMoveAnimtion(payout.coins, payout.coinAnimationStyle);
-      return;
-    case RewardAction::DoubleDailyReward:
-      CallOnPanel(PanelOrFound(PanelDailyReward, MainCanvas, kDailyRewardPanelPath), "CloseAfterWatchAds", {});
-      return;
-    default:
-      // The other places (shop, wheel, slot machine, daily and boss rewards) pay through the
-      // home screen's panels.
-      spdlog::info("rewarded video of mode {} closed: its place is not built yet", rewardVideoMode);
-      return;
-  }
-}
-
-void GameController::OnClickCloseReloadRewardAds() {
-  PlaySoundClick();
-  SetShown(PanelReloadRewardAds, false);
 }
 
 }  // namespace tarvolo

@@ -15,6 +15,11 @@ class HomeSceneHooks {
   /// The game-over panel's armory button: the armory opens at once, over the lost level.
   virtual void OpenArmoryInGameOver() = 0;
   virtual void SetIsOpenFromGameOver(bool value) = 0;
+  /// An unlock advert counted: the shop's advert rows show the new count (and grant the item
+  /// that reached its target).
+  virtual void UpdateListGunAds() = 0;
+  virtual void UpdateListCharAds() = 0;
+  virtual void HidePanelNotEnoughCoin() = 0;
 };
 
 }  // namespace tarvolo

@@ -1,10 +1,14 @@
-// Showing, hiding and writing the level's UI parts through their handles: a part that is
-// not there (a layout without it, an object already gone) is left alone.
+// Showing, hiding, writing and calling the UI parts of the level and the home screen through
+// their handles: a part that is not there (a layout without it, an object already gone) is
+// left alone.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <vector>
 
+#include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/object.h"
 #include "engine/ui/text.h"
@@ -22,6 +26,17 @@ void SetShown(const Handle<T>& part, bool shown) {
 
 inline void SetText(const Handle<Text>& text, std::string value) {
   if (Text* target = text.Get()) target->text = std::move(value);
+}
+
+/// Calls a named operation on the first component of the panel that has it; false when the
+/// panel or the operation is not there.
+inline bool CallOnPanel(const Handle<GameObject>& panel, std::string_view method, std::vector<MethodArg> args = {}) {
+  GameObject* object = panel.Get();
+  if (!object) return false;
+  for (const auto& component : object->components()) {
+    if (component->CallMethod(method, args)) return true;
+  }
+  return false;
 }
 
 }  // namespace tarvolo
