@@ -33,6 +33,25 @@ void BM_EngineFrameOf1000UpdatingObjects(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrameOf1000UpdatingObjects);
 
+// The same thousand, each at the bottom of a chain of eight parents (a character's gun hand
+// sits about that deep): the frame should cost about the same as the flat one.
+void BM_EngineFrameOf1000DeepUpdatingObjects(benchmark::State& state) {
+  constexpr int kDepth = 8;
+  Engine engine;
+  for (int index = 0; index < 1000; ++index) {
+    Transform* parent = nullptr;
+    for (int level = 0; level < kDepth; ++level) parent = &engine.CreateObject("holder", parent)->transform();
+    engine.CreateObject("spinner", parent)->AddComponent<Spinner>();
+  }
+  for (auto _ : state) engine.Step(1.0f / 60.0f);
+  state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_EngineFrameOf1000DeepUpdatingObjects);
+
+const bool kDepthRatio = bench::CompareToBaseline("frame of deep objects / flat objects",
+                                                  "BM_EngineFrameOf1000DeepUpdatingObjects",
+                                                  "BM_EngineFrameOf1000UpdatingObjects");
+
 // A folder of its own for each store benchmark, removed when it ends.
 class BenchFolder {
  public:

@@ -90,6 +90,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable called and not yet matched by OnDisable
+  std::uint64_t registration_ = 0;  // order of registration with the engine, from 1
 };
 
 }  // namespace tarvolo

@@ -275,6 +275,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
   if (parent) {
     object->transform_.parent_ = parent;
     parent->children_.push_back(&object->transform_);
+    object->RefreshActiveInHierarchy();
   } else {
     object->sceneId_ = activeScene_->id();
     activeScene_->roots_.push_back(object);
@@ -284,6 +285,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
 
 void Engine::RegisterComponent(Component& component) {
   registry_.Add(component);
+  component.registration_ = ++registeredComponents_;
   updateList_.push_back(&component);
   RefreshParticipation(component);
 }
@@ -409,6 +411,7 @@ void Engine::DestroyTree(GameObject& root) {
   for (GameObject* object : tree) {
     object->destroyRequested_ = true;
     for (auto& component : object->components_) component->destroyRequested_ = true;
+    object->ForgetComponentLookups();
   }
   for (GameObject* object : tree) {
     for (auto& component : object->components_) {
@@ -432,6 +435,7 @@ void Engine::DestroyTree(GameObject& root) {
 
   int sceneId = root.transform_.root().gameObject().sceneId_;
   root.transform_.DetachFromParent();
+  root.RefreshActiveInHierarchy();
   if (Scene* scene = SceneById(sceneId)) std::erase(scene->roots_, &root);
 
   for (GameObject* object : tree) {
@@ -451,6 +455,34 @@ void Engine::DestroyComponentNow(Component& component) {
   registry_.Remove(component);
   auto found = std::find(updateList_.begin(), updateList_.end(), &component);
   if (found != updateList_.end()) *found = nullptr;
+  componentsDestroyed_ = true;
+}
+
+const std::vector<Component*>& Engine::ComponentsMatching(std::type_index type,
+                                                         bool (*matches)(const Component&)) const {
+  TypedComponents& typed = componentsByType_[type];
+  if (typed.seenUpTo == registeredComponents_) return typed.members;
+  // The update list is in registration order, so the ones not yet looked at are at its end.
+  auto unseen = updateList_.end();
+  while (unseen != updateList_.begin()) {
+    const Component* previous = *std::prev(unseen);
+    if (previous && previous->registration_ <= typed.seenUpTo) break;
+    --unseen;
+  }
+  for (; unseen != updateList_.end(); ++unseen) {
+    if (*unseen && matches(**unseen)) typed.members.push_back(*unseen);
+  }
+  typed.seenUpTo = registeredComponents_;
+  return typed.members;
+}
+
+void Engine::ForgetDestroyedComponents() {
+  std::erase(updateList_, nullptr);
+  if (!componentsDestroyed_) return;
+  componentsDestroyed_ = false;
+  for (auto& [type, typed] : componentsByType_) {
+    std::erase_if(typed.members, [](const Component* component) { return component->destroyRequested(); });
+  }
 }
 
 void Engine::RunDestructions() {
@@ -470,6 +502,7 @@ void Engine::RunDestructions() {
         DestroyTree(*object);
       } else if (auto* component = dynamic_cast<Component*>(target)) {
         component->destroyRequested_ = true;
+        component->gameObject_->ForgetComponentLookups();
         if (component->enabledCalled_) {
           component->enabledCalled_ = false;
           component->OnDisable();
@@ -488,7 +521,7 @@ void Engine::RunDestructions() {
       }
     }
   }
-  std::erase(updateList_, nullptr);
+  ForgetDestroyedComponents();
   if (routinePassDepth_ == 0) graveyard_.clear();
 }
 
@@ -549,7 +582,7 @@ void Engine::ActivateScene(int buildIndex) {
   for (GameObject* root : roots) {
     if (!root->destroyRequested()) DestroyTree(*root);
   }
-  std::erase(updateList_, nullptr);
+  ForgetDestroyedComponents();
   pendingDestroys_.clear();
   int oldId = activeScene_->id();
   std::erase_if(scenes_, [&](const std::unique_ptr<Scene>& scene) { return scene->id() == oldId; });

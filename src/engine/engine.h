@@ -13,7 +13,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/clock.h"
@@ -196,6 +199,24 @@ class Engine {
   void RunSceneSwitch();
   void UpdateAsyncLoads();
 
+  /// Every component that is a T, in creation order, including those being destroyed now.
+  template <class T>
+  const std::vector<Component*>& ComponentsOfType() const {
+    return ComponentsMatching(typeid(T), [](const Component& component) {
+      return dynamic_cast<const T*>(&component) != nullptr;
+    });
+  }
+  /// A component from the list of T as a T (only a cast across to an interface needs a check).
+  template <class T>
+  static T* KnownToBe(Component* component) {
+    if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(component);
+    else return dynamic_cast<T*>(component);
+  }
+  const std::vector<Component*>& ComponentsMatching(std::type_index type, bool (*matches)(const Component&)) const;
+  /// Drops the destroyed components from the update list and the lists by type; before the
+  /// graveyard is emptied, while they can still be asked whether they are destroyed.
+  void ForgetDestroyedComponents();
+
   void Register(GameObject& object);
   void RegisterComponent(Component& component);
   /// Brings every component under `object` in line with its object's active state.
@@ -212,6 +233,16 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> objects_;  // owner of every live object
   std::vector<std::unique_ptr<GameObject>> graveyard_;  // destroyed, freed at a safe point of the frame
   std::vector<Component*> updateList_;                // components in creation order; null when gone
+  std::uint64_t registeredComponents_ = 0;            // the last component's registration number
+  bool componentsDestroyed_ = false;                  // since the lists by type were last cleaned
+  // The components of each type asked for by FindObjectsOfType, so a search looks only at
+  // those of its type instead of type-checking every component of the scene. Each list is
+  // brought up to date with the components registered since its last search.
+  struct TypedComponents {
+    std::vector<Component*> members;
+    std::uint64_t seenUpTo = 0;  // registration number of the last component looked at
+  };
+  mutable std::unordered_map<std::type_index, TypedComponents> componentsByType_;
   std::vector<Handle<Component>> pendingStarts_;
   std::vector<Handle<Component>> pendingAwakes_;
   int constructionDepth_ = 0;
@@ -262,9 +293,8 @@ class Engine {
 
 template <class T>
 T* Engine::FindObjectOfType() const {
-  for (Component* component : updateList_) {
-    if (!component || component->destroyRequested() || !component->isActiveAndEnabled()) continue;
-    if (auto* match = dynamic_cast<T*>(component)) return match;
+  for (Component* component : ComponentsOfType<T>()) {
+    if (!component->destroyRequested() && component->isActiveAndEnabled()) return KnownToBe<T>(component);
   }
   return nullptr;
 }
@@ -272,9 +302,9 @@ T* Engine::FindObjectOfType() const {
 template <class T>
 std::vector<T*> Engine::FindObjectsOfType() const {
   std::vector<T*> found;
-  for (Component* component : updateList_) {
-    if (!component || component->destroyRequested() || !component->isActiveAndEnabled()) continue;
-    if (auto* match = dynamic_cast<T*>(component)) found.push_back(match);
+  for (Component* component : ComponentsOfType<T>()) {
+    if (component->destroyRequested() || !component->isActiveAndEnabled()) continue;
+    found.push_back(KnownToBe<T>(component));
   }
   return found;
 }

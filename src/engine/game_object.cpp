@@ -11,17 +11,19 @@ GameObject::GameObject(Engine& engine, std::string name)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* current = &transform_; current; current = current->parent()) {
-    if (!current->gameObject().activeSelf_) return false;
-  }
-  return true;
-}
-
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  RefreshActiveInHierarchy();
   engine_->RefreshParticipation(*this);
+}
+
+void GameObject::RefreshActiveInHierarchy() {
+  const Transform* parent = transform_.parent();
+  const bool active = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+  if (active == activeInHierarchy_) return;  // the descendants already agree with it
+  activeInHierarchy_ = active;
+  for (Transform* child : transform_.children()) child->gameObject().RefreshActiveInHierarchy();
 }
 
 Scene* GameObject::scene() const {
@@ -33,10 +35,12 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& added = *component;
   added.gameObject_ = this;
   components_.push_back(std::move(component));
+  ForgetComponentLookups();
   engine_->RegisterComponent(added);
 }
 
 void GameObject::OnParentChanged(int previousSceneId) {
+  RefreshActiveInHierarchy();
   if (Scene* previous = engine_->SceneById(previousSceneId)) {
     auto& roots = previous->roots_;
     roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -35,7 +36,8 @@ class GameObject : public Object {
   void SetLayer(int layer) { layer_ = layer & 31; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  /// Active here and in every parent up to the root.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
   Scene* scene() const;
@@ -52,11 +54,13 @@ class GameObject : public Object {
 
   template <class T>
   T* GetComponent() const {
-    for (const auto& component : components_) {
-      if (component->destroyRequested()) continue;
-      if (auto* match = dynamic_cast<T*>(component.get())) return match;
+    const std::type_info* type = &typeid(T);
+    for (const ComponentLookup& lookup : lookups_) {
+      if (lookup.type == type) return static_cast<T*>(lookup.found);
     }
-    return nullptr;
+    T* found = SearchComponent<T>();
+    lookups_.push_back({type, found});
+    return found;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
@@ -81,8 +85,21 @@ class GameObject : public Object {
   friend class Engine;
   friend class Transform;
   void Attach(std::unique_ptr<Component> component);
+  template <class T>
+  T* SearchComponent() const {
+    for (const auto& component : components_) {
+      if (component->destroyRequested()) continue;
+      if (auto* match = dynamic_cast<T*>(component.get())) return match;
+    }
+    return nullptr;
+  }
+  /// After a component was added or is being destroyed: the remembered answers may be stale.
+  void ForgetComponentLookups() { lookups_.clear(); }
   /// Keeps the scene's root list and the components' active state in line after a re-parent.
   void OnParentChanged(int previousSceneId);
+  /// Brings the kept hierarchy state of this object and its descendants in line after its
+  /// own active flag or its parent changed. Calls no component, so it is done before any is.
+  void RefreshActiveInHierarchy();
 
   Engine* engine_;
   Transform transform_;
@@ -90,9 +107,20 @@ class GameObject : public Object {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
+  // Kept up to date on every change of an active flag or a parent: the engine asks it for
+  // every component several times a frame, and walking the parents each time added up.
+  bool activeInHierarchy_ = true;
   int sceneId_ = -1;  // scene of a root object; children follow their root
   std::size_t ownerIndex_ = 0;  // place in the engine's list of owned objects
   std::vector<std::unique_ptr<Component>> components_;
+  // GetComponent's answers by type (null ones too), good until the components change: the UI
+  // layout asks the same objects the same few questions many times a frame, and each fresh
+  // answer costs a type check of every component.
+  struct ComponentLookup {
+    const std::type_info* type;
+    void* found;
+  };
+  mutable std::vector<ComponentLookup> lookups_;
 };
 
 template <class T>

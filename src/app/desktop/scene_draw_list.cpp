@@ -171,26 +171,14 @@ void SortTransparent(SceneDrawList& list) {
 void BuildSceneDrawList(const Engine& engine, SceneDrawList& list) {
   list.Clear();
   list.lights = LightSet{};
-  // One pass over the active components finds everything the scene shows. The camera is the
-  // main one as Camera::Main chooses it: the first tagged "MainCamera", else the first.
-  const Camera* firstCamera = nullptr;
-  const Camera* mainCamera = nullptr;
-  for (const Component* component : engine.FindObjectsOfType<Component>()) {
-    if (const auto* look = dynamic_cast<const MeshLook*>(component)) {
-      AddLook(*look, list);
-    } else if (const auto* emitter = dynamic_cast<const ParticleEmitter*>(component)) {
-      AddParticles(*emitter, list);
-    } else if (const auto* light = dynamic_cast<const Light*>(component)) {
-      AddLight(*light, list.lights);
-    } else if (const auto* camera = dynamic_cast<const Camera*>(component)) {
-      if (!firstCamera) firstCamera = camera;
-      if (!mainCamera && camera->gameObject().CompareTag(Camera::kMainCameraTag)) mainCamera = camera;
-    }
-  }
+  // The engine keeps its components by type, so each search sees only its own kind.
+  for (const MeshLook* look : engine.FindObjectsOfType<MeshLook>()) AddLook(*look, list);
+  for (const ParticleEmitter* emitter : engine.FindObjectsOfType<ParticleEmitter>()) AddParticles(*emitter, list);
+  for (const Light* light : engine.FindObjectsOfType<Light>()) AddLight(*light, list.lights);
   AddDefaultLights(list.lights);
   const Vector2 screen = engine.screenSize();
   const float aspect = screen.y > 0 ? screen.x / screen.y : 1.0f;
-  const Camera* camera = mainCamera ? mainCamera : firstCamera;
+  const Camera* camera = Camera::Main(engine);
   list.view = camera ? ViewOf(*camera, aspect) : SceneView{};
   SortTransparent(list);
 }
