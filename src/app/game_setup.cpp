@@ -12,6 +12,8 @@
 #include "home/home_components.h"
 #include "profile/loading_home_scene.h"
 #include "services/desktop_services.h"
+#include "services/scripted_services.h"
+#include "services/service_set.h"
 
 namespace tarvolo {
 
@@ -48,6 +50,15 @@ std::unique_ptr<Engine> CreateGameEngine(std::uint64_t seed, const GamePaths& pa
     spdlog::info("no scene {} is registered yet: the world stays empty", kFirstSceneBuildIndex);
   }
   return engine;
+}
+
+std::unique_ptr<AutoplayBot> StartAutoplay(Engine& engine, const Options& options, std::uint64_t seed) {
+  ServicesOf(engine).rewardedAds = std::make_unique<ScriptedRewardedAds>();
+  const AutoplaySettings settings{static_cast<float>(options.reactionMs) / 1000.0f,
+                                  static_cast<float>(options.missRate), seed};
+  auto bot = std::make_unique<AutoplayBot>(engine, settings);
+  engine.SetInputSource(bot.get());
+  return bot;
 }
 
 }  // namespace tarvolo

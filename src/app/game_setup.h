@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/autoplay_bot.h"
 #include "app/options.h"
 #include "app/paths.h"
 #include "engine/engine.h"
@@ -28,5 +29,10 @@ std::uint64_t ChooseSeed(const Options& options);
 /// <data>/profile.db, the system clock, the device identifier, the asset and data folders),
 /// the game installed, and the first scene due at the end of the first frame.
 std::unique_ptr<Engine> CreateGameEngine(std::uint64_t seed, const GamePaths& paths);
+
+/// Hands the game to the autoplay bot of the options: the bot becomes the engine's input
+/// source (the caller clears it before the bot goes), and the scripted advert service takes
+/// the place of the desktop's overlay, since the bot watches every video to its end.
+std::unique_ptr<AutoplayBot> StartAutoplay(Engine& engine, const Options& options, std::uint64_t seed);
 
 }  // namespace tarvolo

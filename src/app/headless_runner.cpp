@@ -50,10 +50,6 @@ void AddPlay(nlohmann::json& summary, const Engine& engine, const PlayCounts& co
   summary["head_shots"] = counts.headShots ? nlohmann::json(*counts.headShots) : nlohmann::json();
 }
 
-AutoplaySettings AutoplaySettingsOf(const Options& options, std::uint64_t seed) {
-  return {static_cast<float>(options.reactionMs) / 1000.0f, static_cast<float>(options.missRate), seed};
-}
-
 }  // namespace
 
 std::string StepUntilDone(Engine& engine, PlayTally& tally, const RunLimits& limits) {
@@ -85,13 +81,7 @@ int RunHeadless(const Options& options, std::ostream& out) {
 
   const auto started = std::chrono::steady_clock::now();
   std::unique_ptr<Engine> engine = CreateGameEngine(seed, paths);
-  std::optional<AutoplayBot> bot;
-  if (options.autoplay) {
-    // No one watches the desktop's advert overlay here: the bot watches the scripted videos.
-    ServicesOf(*engine).rewardedAds = std::make_unique<ScriptedRewardedAds>();
-    bot.emplace(*engine, AutoplaySettingsOf(options, seed));
-    engine->SetInputSource(&*bot);
-  }
+  const std::unique_ptr<AutoplayBot> bot = options.autoplay ? StartAutoplay(*engine, options, seed) : nullptr;
   PlayTally tally;
   const RunLimits limits{
       .frames = frames,

@@ -70,7 +70,7 @@ struct CommandLine {
                                 "Run N frames (--frames, default " + std::to_string(kDefaultScreenshotFrames) +
                                     ") in the window at a fixed 1/60 s and save the last one as a PNG FILE")
                      ->type_name("FILE");
-    app.add_option("--tap-at", raw.tapAt,
+    CLI::Option* tapAt = app.add_option("--tap-at", raw.tapAt,
                    "Tap by itself at these frames, at the screen's centre or at X,Y pixels from the bottom left")
         ->type_name("F[@X,Y],...")
         ->check(kTapList);
@@ -80,10 +80,10 @@ struct CommandLine {
     profile->add_subcommand("show", "Print the profile as the game reads it, as JSON (reads only)")
         ->fallthrough()
         ->callback([this] { raw.profileShow = true; });
-    CLI::Option* autoplay =
-        app.add_flag("--autoplay", raw.autoplay,
-                     "Headless: a bot plays the levels, tapping when the muzzle's ray meets the head")
-            ->needs(headless);
+    CLI::Option* autoplay = app.add_flag(
+        "--autoplay", raw.autoplay,
+        "A bot plays the levels (in the window, or with --headless), tapping when the muzzle's ray meets the head")
+        ->excludes(tapAt);
     app.add_option("--reaction-ms", raw.reactionMs, "Autoplay: milliseconds from the ray meeting the head to the tap")
         ->type_name("N")
         ->check(CLI::Range(0L, kMostReactionMs))
@@ -95,7 +95,8 @@ struct CommandLine {
     levels = app.add_option("--levels", raw.levels, "Autoplay: stop after N levels have ended, cleared or lost")
                  ->type_name("N")
                  ->check(CLI::Range(1L, kMostFrames))
-                 ->needs(autoplay);
+                 ->needs(autoplay)
+                 ->needs(headless);
     app.add_flag("--showcase", raw.showcase, "Show the renderer's showcase scene (every shape, light, effect and UI element)");
   }
 

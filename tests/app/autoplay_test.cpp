@@ -37,7 +37,8 @@ TEST(AutoplayOptions, DefaultsToAFlawlessBotWithNoLevelLimit) {
 
 TEST(AutoplayOptions, RefusesSettingsOutOfRangeOrWithoutTheBot) {
   const std::vector<std::vector<const char*>> badLines = {
-      {"--autoplay"},  // the bot plays headless only
+      {"--autoplay", "--levels", "2"},  // only a headless run counts levels
+      {"--autoplay", "--tap-at", "10"},  // the bot's taps and scripted ones would fight
       {"--headless", "--levels", "2"},
       {"--headless", "--miss-rate", "0.5"},
       {"--headless", "--reaction-ms", "100"},

@@ -32,14 +32,15 @@ double NowSeconds() {
 struct World {
   std::unique_ptr<Engine> engine;
   std::function<void(Engine&)> installTemplates;
+  std::uint64_t seed = 0;
 };
 
 World CreateWorld(const Options& options, const GamePaths& paths) {
   const std::uint64_t seed = ChooseSeed(options);
-  if (!options.showcase) return {CreateGameEngine(seed, paths), InstallGame};
+  if (!options.showcase) return {CreateGameEngine(seed, paths), InstallGame, seed};
   auto engine = std::make_unique<Engine>(seed);
   engine->SetAssetRoot(AssetRoot().string());
-  return {std::move(engine), InstallShowcaseTemplates};
+  return {std::move(engine), InstallShowcaseTemplates, seed};
 }
 
 /// Drains the events of a scripted run, which reads no input from them.
@@ -94,14 +95,15 @@ class WindowedGame {
     return 0;
   }
 
-  int RunScripted(const Options& options) {
+  /// Fixed 1/60 s frames in which the scripted taps, or the bot when it plays, are the input.
+  int RunScripted(const Options& options, InputSource* bot) {
     std::vector<ScriptedTaps::Tap> taps;
     const Vector2 centre = engine_.screenSize() * 0.5f;
     for (const ScriptedTapAt& tap : options.tapAt) {
       taps.push_back({tap.frame, tap.position ? Vector2(tap.position->first, tap.position->second) : centre});
     }
     ScriptedTaps script(std::move(taps));
-    engine_.SetInputSource(&script);
+    engine_.SetInputSource(bot ? bot : &script);
     const long frames = std::max(1L, options.frames.value_or(kDefaultScreenshotFrames));
     bool saved = false;
     for (long frame = 1; frame <= frames && !QuitAsked(); ++frame) {
@@ -157,8 +159,11 @@ int RunWindowed(const Options& options) {
   }
   MixerAudioDevice* sound = StartSound(engine, options);  // before any source starts playing
   if (options.showcase) BuildShowcase(engine);
+  const std::unique_ptr<AutoplayBot> bot = options.autoplay ? StartAutoplay(engine, options, world.seed) : nullptr;
   WindowedGame game(window, engine, renderer, sound);
-  return options.screenshot ? game.RunScripted(options) : game.RunInteractive(options);
+  const int status = options.screenshot ? game.RunScripted(options, bot.get()) : game.RunInteractive(options);
+  engine.SetInputSource(nullptr);
+  return status;
 }
 
 }  // namespace tarvolo
