@@ -254,7 +254,7 @@ void HomeController::Start() {
   PlaceButton(btnRanking, kRankingButtonPos);
   PlaceButton(btnLuckySlot, kLuckySlotButtonPos);
   SetShown(btnDuel, false);
-  // The slot machine comes with its own panel; its button waits for it.
+  // A layout without the slot machine's panel shows no button for it.
   SetShown(btnLuckySlot, PanelSlotMachine.Get() != nullptr);
   AddDailyCoins();
   const bool dailyRewardOpened = CheckDailyRewardStreak();

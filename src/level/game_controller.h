@@ -10,12 +10,13 @@
 // [SECTION] scene start and map    [SECTION] legs and hand-over    [SECTION] the tap
 // [SECTION] character swaps        [SECTION] scoring and coins     [SECTION] requirements
 // [SECTION] bosses                 [SECTION] wanted list           [SECTION] level end
-// [SECTION] effects and sounds    [SECTION] later issues
+// [SECTION] effects and sounds    [SECTION] rewarded adverts
 //
 // The implementation is split by section: game_controller.cpp (start, legs, tap, swaps,
 // effects), game_controller_ui.cpp (the level's panels), game_controller_scoring.cpp (score,
 // coins, requirements), game_controller_bosses.cpp (bosses, wanted list),
-// game_controller_level_end.cpp (gate, clear, continue, game over).
+// game_controller_level_end.cpp (gate, clear, continue, game over),
+// game_controller_adverts.cpp (every advert place's request and payout).
 //
 // The one instance of an engine is published as staticScript() from its Awake on.
 #pragma once
@@ -301,7 +302,7 @@ class GameController : public Component {
 
   void SendLocalPush();
 
-  /// Why the level run stopped short (a part of the game that is not built yet), or empty.
+  /// Why the level run stopped short (content that cannot carry it on), or empty.
   const std::string& stopReason() const { return stopReason_; }
 
   // --- scene references (set by the scene layout) ---------------------------------------
@@ -360,7 +361,7 @@ class GameController : public Component {
   Handle<Button> btnCloseBackList;
   Handle<Button> btnClaimRewardBackList;
   std::vector<Handle<BossInfo>> blackListBossInfo;
-  /// The boss reward wheel (its panel comes with the home screen's panels).
+  /// The boss reward wheel (built with the home screen's panels).
   Handle<GameObject> panelBossReward;
 
   // Templates by resource path.
@@ -449,7 +450,7 @@ class GameController : public Component {
   Handle<Text> txtBestScoreGameOver;
   Handle<GameObject> btnWatchAdsToGetCoin;
   Handle<GameObject> PanelReloadRewardAds;
-  /// The daily reward (comes with the home screen's panels; empty until then).
+  /// The daily reward (built with the home screen's panels).
   Handle<GameObject> PanelDailyReward;
   bool levelEndUiBound = false;
 
@@ -497,7 +498,7 @@ class GameController : public Component {
   GameObject* FlingOnRoller(GameObject& character, float backSpeedMin, float backSpeedMax, float upSpeedMin,
                             float upSpeedMax);
   void PlayClip(const std::string& clip);
-  /// Ends the level run where it stands, for a part of the game not built yet.
+  /// Ends the level run where it stands, when the content cannot carry it on.
   void StopRun(std::string reason);
 
   std::string stopReason_;

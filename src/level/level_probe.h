@@ -40,7 +40,7 @@ class LevelProbe {
   /// Index of the current ordinary enemy, from 0.
   int enemyIndex() const;
   int enemyCount() const;
-  /// Why the run stopped short (a part of the game not built yet), or empty.
+  /// Why the run stopped short (content that cannot carry it on), or empty.
   std::string stopReason() const;
 
  private:

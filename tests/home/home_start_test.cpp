@@ -11,7 +11,7 @@
 namespace tarvolo::testing {
 namespace {
 
-/// Stands in for the daily reward panel of a later issue: records the days it is filled for.
+/// Stands in for the daily reward panel: records the days it is filled for.
 class RecordingDailyReward : public Component {
   TARVOLO_COMPONENT(RecordingDailyReward)
 
