@@ -14,14 +14,16 @@ up to about 2), built from primitives, with the origin at the feet:
         Body               torso at hip height; the clips bob it
           Head             with its "Wear" (hats, hair, masks) and, on enemies, "HitHead"
           ArmL, ArmR       arms; ArmR reaches out to the gun hand
-          GunHand          0.6 right of the centre line: the aim clip turns its local x angle
+          GunHand          0.6 right of the centre line (an enemy's also held out in front):
+                           the aim clip turns its local x angle
         LegL, LegR
       AimFan               (player) the aim fan under the gun, hidden until the character aims
 
 An enemy's gun hangs below its hand on "GunMount", a frame turned so that the enemy's
 `enemyGun` ("EnemyGun") yaws when the level turns it about its local z axis, which is how the
 level lines the gun up with the player. Its gun model is turned back so it points where the
-hand points, just like the player's gun.
+hand points, just like the player's gun; the enemy's idle clip (assets/Animations/Clips/
+EnemyIdle.json) holds the hand pointed down the road at the player's chest.
 
     python3 tools/gen_actors.py
 """
@@ -37,6 +39,7 @@ RIG_MODEL = "Model"
 HAND_OFFSET = 0.6          # the gun hand's distance right of the centre line, whatever the size
 HAND_HEIGHT = 0.35         # above the body's origin (the hips), in model units
 HIP_HEIGHT = 0.5
+ENEMY_REACH = 0.3          # an enemy holds its gun out this far in front of the shoulder, at the player
 SHOULDER = [0.27, 0.44, 0]   # the right shoulder, above the body's origin
 PLAYER_CONTROLLER = "Animations/Controllers/Player"
 ENEMY_CONTROLLER = "Animations/Controllers/Enemy"
@@ -243,15 +246,21 @@ def body_shoulders(color):
 
 # ---------------------------------------------------------------- the figure
 
-def sleeve_of(scale):
+def sleeve_of(scale, reach=0.0):
     """The gun hand's place and the right sleeve reaching to it from the shoulder, in model
-    units, so the hand stays 0.6 right of the centre line whatever the figure's size."""
+    units, so the hand stays 0.6 right of the centre line whatever the figure's size. `reach`
+    brings the hand that far forward of the shoulder, as an arm held out at a target."""
     hand_x = HAND_OFFSET / scale
-    dx, dy = hand_x - SHOULDER[0], HAND_HEIGHT - SHOULDER[1]
-    return {"handPos": [round(hand_x, 4), HAND_HEIGHT, 0],
-            "sleevePos": [round(dx / 2, 4), round(dy / 2, 4), 0],
-            "sleeveEuler": [0, 0, round(math.degrees(math.atan2(-dx, dy)), 3)],
-            "sleeveSize": [0.13, round(math.hypot(dx, dy) + 0.1, 4), 0.13]}
+    dx, dy, dz = hand_x - SHOULDER[0], HAND_HEIGHT - SHOULDER[1], reach
+    length = math.sqrt(dx * dx + dy * dy + dz * dz)
+    # The sleeve's long axis (local y) turned onto the arm, which points down from the
+    # shoulder: by z towards the hand's side, then by x towards its front.
+    tilt = math.degrees(math.atan2(-dx, -math.hypot(dy, dz)))
+    lean = math.degrees(math.atan2(-dz, -dy))
+    return {"handPos": [round(hand_x, 4), HAND_HEIGHT, reach],
+            "sleevePos": [round(dx / 2, 4), round(dy / 2, 4), round(dz / 2, 4)],
+            "sleeveEuler": [round(lean, 3), 0, round(tilt, 3)],
+            "sleeveSize": [0.13, round(length + 0.1, 4), 0.13]}
 
 
 def figure(head_children, hand_children):
@@ -293,7 +302,7 @@ def player_family(members):
         "children": [
             model,
             node("AimFan", [HAND_OFFSET, 0.04, 0], [0, -90, 0], active=False,
-                 components=[look("fan", [12, 1, 12], "$fan", lit=False)]),
+                 components=[look("fan", [16, 1, 16], "$fan", lit=False)]),
         ],
     }
     return {"digits": 3, "members": members, "template": template}
@@ -408,7 +417,7 @@ def enemy_members():
                   "shirt": shirt, "sleeve": shirt, "pants": pants, "shoes": "#222226", "skin": skin, "eyes": "#1a1a22",
                   "head": wear[enemy % len(wear)](accent, skin), "torso": extras[(enemy // 2) % len(extras)](accent),
                   "gun": ENEMY_GUNS[guns[(enemy * 3) % len(guns)]]}
-        values.update(sleeve_of(1.0))
+        values.update(sleeve_of(1.0, ENEMY_REACH))
         values.update(body_values(1.0))
         members["%03d" % enemy] = values
     return members
@@ -480,7 +489,7 @@ def boss_members():
                   "shirt": shirt, "sleeve": shirt, "pants": pants, "shoes": hls(hue, 0.15, 0.2),
                   "skin": skin, "eyes": eyes, "head": head, "torso": torso,
                   "gun": ENEMY_GUNS[guns[boss % len(guns)]]}
-        values.update(sleeve_of(scale))
+        values.update(sleeve_of(scale, ENEMY_REACH))
         values.update(body_values(scale))
         members["%03d" % boss] = values
     return members

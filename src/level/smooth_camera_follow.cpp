@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "level/game_controller.h"
 
 namespace tarvolo {
 
@@ -23,7 +24,13 @@ void SmoothCameraFollow::LateUpdate() {
   HH = std::sqrt(position.x * position.x + position.z * position.z);
   h = HH * std::sin(alpha);
   tmp = Vector3(-kHalfSqrt2 * h, position.y, kHalfSqrt2 * h);
-  transform().SetPosition(Vector3::Lerp(transform().position(), tmp + kOffset, kEase * time().deltaTime));
+  const Vector3 offset = kOffset + kViewUp * Lift();
+  transform().SetPosition(Vector3::Lerp(transform().position(), tmp + offset, kEase * time().deltaTime));
+}
+
+float SmoothCameraFollow::Lift() const {
+  const GameController* level = GameController::Of(engine());
+  return level && level->gameState != GameController::kGameNotRunning ? kFightLift : 0;
 }
 
 }  // namespace tarvolo

@@ -34,9 +34,11 @@ void main() {
 }
 )";
 
-// The aim fan: in the flat shape's own coordinates (x and z from -1 to 1, apex at the centre)
-// a bright line from the crop radius out to the line length, turned by the angle about local
-// y (from +z towards +x), inside a faint wedge that fades to its sides.
+// The aim fan, in the flat shape's own coordinates (x and z from -1 to 1, apex at the centre):
+// a ring from the crop radius out to the line length over the quarter the gun swings through
+// (angles 0 to 90, from +z towards +x about local y). The quarter is a see-through fill that
+// brightens towards the current angle; the line at that angle and the rim at the gun's reach
+// are bright, and the line has a dark edge so that it reads on a light road as on a dark one.
 const char* const kMeshFragment = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
@@ -61,19 +63,43 @@ uniform vec3 uEyeForward;
 uniform int uOrthographic;
 layout(location = 0) out vec4 fragColor;
 
-float FanCoverage(vec2 local) {
+const float kFanSwingFill = 0.6;
+const float kFanGlowFill = 0.85;
+const float kFanGlowDegrees = 30.0;
+const float kFanLineWidth = 0.014;
+const float kFanEdgeWidth = 0.009;
+const float kFanRimWidth = 0.015;
+const vec3 kFanEdgeColor = vec3(0.08, 0.06, 0.06);
+
+// The fan's paint at a point: its colour and how much of it covers what lies below.
+vec4 FanPaint(vec2 local, vec4 color) {
   vec2 p = local * 2.0 - 1.0;
   float radius = length(p);
+  float crop = uFanParams.z;
+  float reach = uFanParams.y;
+  float smoothing = fwidth(radius);
+  float ring = smoothstep(crop - smoothing, crop + smoothing, radius) *
+               (1.0 - smoothstep(reach - smoothing, reach + smoothing, radius));
+  if (ring <= 0.0) return vec4(0.0);
+
+  float bearing = degrees(atan(p.x, p.y));
+  float swing = smoothstep(-1.0, 0.0, bearing) * (1.0 - smoothstep(90.0, 91.0, bearing));
   float turn = radians(uFanParams.x);
   vec2 direction = vec2(sin(turn), cos(turn));
-  float along = dot(p, direction);
+  float ahead = step(0.0, dot(p, direction));
   float across = abs(p.x * direction.y - p.y * direction.x);
-  if (along <= 0.0 || radius < uFanParams.z || radius > uFanParams.y) return 0.0;
-  float edge = 1.0 - smoothstep(uFanParams.y - 0.02, uFanParams.y, radius);
-  float spread = degrees(atan(across, along));
-  float wedge = 0.45 * (1.0 - smoothstep(0.0, 22.0, spread));
-  float line = 1.0 - smoothstep(0.012, 0.03, across);
-  return edge * max(wedge, line);
+  float glow = 1.0 - smoothstep(0.0, kFanGlowDegrees, abs(bearing - uFanParams.x));
+  float fill = max(kFanSwingFill * swing, kFanGlowFill * glow * ahead);
+
+  float line = ahead * (1.0 - smoothstep(kFanLineWidth - smoothing, kFanLineWidth + smoothing, across));
+  float edgeOut = kFanLineWidth + kFanEdgeWidth;
+  float edge = ahead * (1.0 - smoothstep(edgeOut - smoothing, edgeOut + smoothing, across)) - line;
+  float rim = swing * (1.0 - smoothstep(kFanRimWidth - smoothing, kFanRimWidth + smoothing, reach - radius));
+
+  float bright = max(line, rim);
+  float coverage = ring * max(max(fill, bright), edge);
+  vec3 paint = mix(color.rgb, kFanEdgeColor, edge * (1.0 - bright));
+  return vec4(paint, color.a * coverage);
 }
 
 vec3 Lighting(vec3 normal) {
@@ -97,7 +123,7 @@ vec3 Lighting(vec3 normal) {
 void main() {
   vec4 color = uColor;
   if (uTextured == 1) color *= texture(uTexture, vUv);
-  if (uFan == 1) color.a *= FanCoverage(vLocal);
+  if (uFan == 1) color = FanPaint(vLocal, color);
   if (color.a <= 0.0) discard;
   if (uLit == 1) color.rgb *= Lighting(normalize(vNormal));
   fragColor = vec4(min(color.rgb, vec3(1.0)), color.a);
