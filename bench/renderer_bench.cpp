@@ -4,6 +4,8 @@
 //   GameFrame    a whole engine frame of the same scene without a renderer (the baseline)
 //   GlFrame      preparation and GL drawing into a hidden window, when a display is there
 //                (under Xvfb with Mesa's software GL, so it measures the CPU as well)
+//   FindLooks    finding the scene's looks through the engine's lists by type, against
+//                type-checking every active component of the scene
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -18,6 +20,7 @@
 #include "app/game_setup.h"
 #include "bench_ratio.h"
 #include "engine/engine.h"
+#include "engine/render/mesh_look.h"
 
 namespace tarvolo {
 namespace {
@@ -55,6 +58,24 @@ void BM_RendererGameFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RendererGameFrame)->Unit(benchmark::kMicrosecond);
 
+void BM_RendererFindLooks(benchmark::State& state) {
+  std::unique_ptr<Engine> engine = BusyScene();
+  for (auto _ : state) benchmark::DoNotOptimize(engine->FindObjectsOfType<MeshLook>().size());
+}
+BENCHMARK(BM_RendererFindLooks);
+
+void BM_RendererFindLooksByTypeCheck(benchmark::State& state) {
+  std::unique_ptr<Engine> engine = BusyScene();
+  for (auto _ : state) {
+    std::size_t looks = 0;
+    for (const Component* component : engine->FindObjectsOfType<Component>()) {
+      if (dynamic_cast<const MeshLook*>(component)) ++looks;
+    }
+    benchmark::DoNotOptimize(looks);
+  }
+}
+BENCHMARK(BM_RendererFindLooksByTypeCheck);
+
 void BM_RendererGlFrame(benchmark::State& state) {
   SdlWindow window;
   WindowSettings settings;
@@ -86,6 +107,8 @@ const bool kGlFrameRegistered = std::getenv("DISPLAY") &&
 
 const bool kDrawListsPair =
     bench::CompareToBaseline("renderer preparation / game frame", "BM_RendererDrawLists", "BM_RendererGameFrame");
+const bool kFindLooksPair = bench::CompareToBaseline("finding the looks by type / by checking every component",
+                                                     "BM_RendererFindLooks", "BM_RendererFindLooksByTypeCheck");
 const bool kGlPair = bench::CompareToBaseline("renderer GL frame / preparation", "BM_RendererGlFrame", "BM_RendererDrawLists");
 
 }  // namespace

@@ -459,7 +459,7 @@ void Engine::DestroyComponentNow(Component& component) {
 }
 
 const std::vector<Component*>& Engine::ComponentsMatching(std::type_index type,
-                                                         bool (*matches)(const Component&)) const {
+                                                         bool (*matches)(const Component*)) const {
   TypedComponents& typed = componentsByType_[type];
   if (typed.seenUpTo == registeredComponents_) return typed.members;
   // The update list is in registration order, so the ones not yet looked at are at its end.
@@ -470,7 +470,7 @@ const std::vector<Component*>& Engine::ComponentsMatching(std::type_index type,
     --unseen;
   }
   for (; unseen != updateList_.end(); ++unseen) {
-    if (*unseen && matches(**unseen)) typed.members.push_back(*unseen);
+    if (*unseen && matches(*unseen)) typed.members.push_back(*unseen);
   }
   typed.seenUpTo = registeredComponents_;
   return typed.members;

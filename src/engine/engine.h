@@ -202,8 +202,8 @@ class Engine {
   /// Every component that is a T, in creation order, including those being destroyed now.
   template <class T>
   const std::vector<Component*>& ComponentsOfType() const {
-    return ComponentsMatching(typeid(T), [](const Component& component) {
-      return dynamic_cast<const T*>(&component) != nullptr;
+    return ComponentsMatching(typeid(T), [](const Component* component) {
+      return dynamic_cast<const T*>(component) != nullptr;
     });
   }
   /// A component from the list of T as a T (only a cast across to an interface needs a check).
@@ -212,7 +212,7 @@ class Engine {
     if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(component);
     else return dynamic_cast<T*>(component);
   }
-  const std::vector<Component*>& ComponentsMatching(std::type_index type, bool (*matches)(const Component&)) const;
+  const std::vector<Component*>& ComponentsMatching(std::type_index type, bool (*matches)(const Component*)) const;
   /// Drops the destroyed components from the update list and the lists by type; before the
   /// graveyard is emptied, while they can still be asked whether they are destroyed.
   void ForgetDestroyedComponents();
