@@ -11,28 +11,35 @@
 #include <utility>
 #include <variant>
 
+#include "engine/math.h"
+
 namespace tarvolo {
 
 class Component;
 
-/// One argument of a call by name.
-using MethodArg = std::variant<int, float, bool, std::string>;
+/// One argument of a call by name. Remote calls carry positions and directions as vectors.
+using MethodArg = std::variant<int, float, bool, std::string, Vector3, Quaternion>;
 
 namespace detail {
+template <class V>
+inline constexpr bool kIsNumber = std::is_same_v<V, int> || std::is_same_v<V, float> || std::is_same_v<V, bool>;
+
+/// The argument as the parameter's type: numbers convert into each other; a text, vector or
+/// rotation only into its own type, anything else arrives as zero or empty.
 template <class T>
 T ConvertArg(const MethodArg& arg) {
   using Plain = std::remove_cvref_t<T>;
-  if constexpr (std::is_same_v<Plain, std::string>) {
-    if (auto* text = std::get_if<std::string>(&arg)) return *text;
-    return {};
-  } else {
+  if constexpr (kIsNumber<Plain>) {
     return std::visit(
         [](const auto& value) -> Plain {
           using V = std::remove_cvref_t<decltype(value)>;
-          if constexpr (std::is_same_v<V, std::string>) return Plain{};
-          else return static_cast<Plain>(value);
+          if constexpr (kIsNumber<V>) return static_cast<Plain>(value);
+          else return Plain{};
         },
         arg);
+  } else {
+    if (auto* same = std::get_if<Plain>(&arg)) return *same;
+    return Plain{};
   }
 }
 }  // namespace detail
