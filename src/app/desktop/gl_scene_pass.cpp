@@ -1,6 +1,7 @@
 #include "app/desktop/gl_scene_pass.h"
 
 #include <cstddef>
+#include <string>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -34,11 +35,18 @@ void main() {
 }
 )";
 
-// The aim fan, in the flat shape's own coordinates (x and z from -1 to 1, apex at the centre):
-// a ring from the crop radius out to the line length over the quarter the gun swings through
-// (angles 0 to 90, from +z towards +x about local y). The quarter is a see-through fill that
-// brightens towards the current angle; the line at that angle and the rim at the gun's reach
-// are bright, and the line has a dark edge so that it reads on a light road as on a dark one.
+// The looks' fragments. Built a second time with AIM_FAN set, for the aim fan: in the flat
+// shape's own coordinates (x and z from -1 to 1, apex at the centre) a ring from the crop
+// radius out to the line length over the quarter the gun swings through (angles 0 to 90, from
+// +z towards +x about local y). The quarter is a see-through fill that brightens towards the
+// current angle; the line at that angle and the rim at the gun's reach are bright, and the line
+// has a dark edge so that it reads on a light road as on a dark one.
+//
+// The fan lies at the character's feet, where the road often rises ahead of it. Each of its
+// points takes the depth of a point on the same pixel nearer the eye, by 0.8 times how far
+// ahead of the apex (along the view) it lies: enough to clear a rise of the road ahead, and
+// less than the 1.15 times (with the level camera's 30 degree tilt) by which a body standing
+// at the apex is nearer than the part of the fan it hides, so the character stays in front.
 const char* const kMeshFragment = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
@@ -48,8 +56,6 @@ uniform vec4 uColor;
 uniform int uLit;
 uniform int uTextured;
 uniform sampler2D uTexture;
-uniform int uFan;
-uniform vec3 uFanParams;
 uniform vec3 uAmbient;
 uniform int uDirectionalCount;
 uniform vec3 uDirectionalDirection[4];
@@ -63,8 +69,12 @@ uniform vec3 uEyeForward;
 uniform int uOrthographic;
 layout(location = 0) out vec4 fragColor;
 
-const float kFanSwingFill = 0.6;
-const float kFanGlowFill = 0.85;
+#if AIM_FAN
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform vec3 uFanParams;
+const float kFanSwingFill = 0.7;
+const float kFanGlowFill = 0.9;
 const float kFanGlowDegrees = 30.0;
 const float kFanLineWidth = 0.014;
 const float kFanEdgeWidth = 0.009;
@@ -102,6 +112,19 @@ vec4 FanPaint(vec2 local, vec4 color) {
   return vec4(paint, color.a * coverage);
 }
 
+const float kFanPullPerAhead = 0.8;
+
+// The window depth the fan is drawn at, for a point of it.
+float FanDepth(vec3 world) {
+  vec3 apex = uModel[3].xyz;
+  vec3 level = vec3(uEyeForward.x, 0.0, uEyeForward.z);
+  float ahead = dot(level, level) > 1e-6 ? max(dot(world - apex, normalize(level)), 0.0) : 0.0;
+  vec3 toEye = uOrthographic == 1 ? -uEyeForward : normalize(uEyePosition - world);
+  vec4 clip = uViewProjection * vec4(world + toEye * (kFanPullPerAhead * ahead), 1.0);
+  return clamp(0.5 * clip.z / clip.w + 0.5, 0.0, 1.0);
+}
+#endif
+
 vec3 Lighting(vec3 normal) {
   vec3 toEye = uOrthographic == 1 ? -uEyeForward : normalize(uEyePosition - vWorldPosition);
   if (dot(normal, toEye) < 0.0) normal = -normal;  // flat shapes are lit on the side we see
@@ -123,7 +146,10 @@ vec3 Lighting(vec3 normal) {
 void main() {
   vec4 color = uColor;
   if (uTextured == 1) color *= texture(uTexture, vUv);
-  if (uFan == 1) color = FanPaint(vLocal, color);
+#if AIM_FAN
+  color = FanPaint(vLocal, color);
+  gl_FragDepth = FanDepth(vWorldPosition);
+#endif
   if (color.a <= 0.0) discard;
   if (uLit == 1) color.rgb *= Lighting(normalize(vNormal));
   fragColor = vec4(min(color.rgb, vec3(1.0)), color.a);
@@ -187,18 +213,25 @@ GlScenePass::~GlScenePass() {
   if (particleBuffer_) glDeleteBuffers(1, &particleBuffer_);
 }
 
+bool GlScenePass::BuildLooks(LooksProgram& looks, const char* name, bool aimFan) {
+  const std::string fragment = std::string(aimFan ? "#define AIM_FAN 1\n" : "#define AIM_FAN 0\n") + kMeshFragment;
+  if (!looks.program.Build(name, kMeshVertex, fragment.c_str())) return false;
+  const GlProgram& program = looks.program;
+  looks.uniforms = {program.Uniform("uModel"), program.Uniform("uNormalMatrix"), program.Uniform("uViewProjection"),
+                    program.Uniform("uUvScale"), program.Uniform("uUvOffset"), program.Uniform("uColor"),
+                    program.Uniform("uLit"), program.Uniform("uTextured"), program.Uniform("uTexture"),
+                    program.Uniform("uFanParams"), program.Uniform("uAmbient"),
+                    program.Uniform("uDirectionalCount"), program.Uniform("uDirectionalDirection"),
+                    program.Uniform("uDirectionalColor"), program.Uniform("uPointCount"),
+                    program.Uniform("uPointPosition"), program.Uniform("uPointColor"),
+                    program.Uniform("uPointRange"), program.Uniform("uEyePosition"), program.Uniform("uEyeForward"),
+                    program.Uniform("uOrthographic")};
+  return true;
+}
+
 bool GlScenePass::Init() {
-  if (!meshProgram_.Build("looks", kMeshVertex, kMeshFragment)) return false;
+  if (!BuildLooks(looks_, "looks", false) || !BuildLooks(fanLooks_, "aim fan", true)) return false;
   if (!particleProgram_.Build("particles", kParticleVertex, kParticleFragment)) return false;
-  const GlProgram& program = meshProgram_;
-  mesh_ = {program.Uniform("uModel"), program.Uniform("uNormalMatrix"), program.Uniform("uViewProjection"),
-           program.Uniform("uUvScale"), program.Uniform("uUvOffset"), program.Uniform("uColor"),
-           program.Uniform("uLit"), program.Uniform("uTextured"), program.Uniform("uTexture"),
-           program.Uniform("uFan"), program.Uniform("uFanParams"), program.Uniform("uAmbient"),
-           program.Uniform("uDirectionalCount"), program.Uniform("uDirectionalDirection"),
-           program.Uniform("uDirectionalColor"), program.Uniform("uPointCount"),
-           program.Uniform("uPointPosition"), program.Uniform("uPointColor"), program.Uniform("uPointRange"),
-           program.Uniform("uEyePosition"), program.Uniform("uEyeForward"), program.Uniform("uOrthographic")};
   particleViewProjection_ = particleProgram_.Uniform("uViewProjection");
 
   particleRight_ = particleProgram_.Uniform("uCameraRight");
@@ -256,42 +289,50 @@ GLuint GlScenePass::TextureFor(const std::string& name) {
   return texture;
 }
 
-void GlScenePass::SetFrameUniforms(const SceneDrawList& list) {
+void GlScenePass::SetFrameUniforms(const LooksProgram& looks, const SceneDrawList& list) {
   const SceneView& view = list.view;
   const LightSet& lights = list.lights;
+  const MeshUniforms& uniforms = looks.uniforms;
   const glm::mat4 viewProjection = view.projection * view.view;
-  glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform3fv(mesh_.ambient, 1, glm::value_ptr(lights.ambient));
-  glUniform1i(mesh_.directionalCount, lights.directionalCount);
-  SetVec3Array(mesh_.directionalDirection, lights.directionalDirection, lights.directionalCount);
-  SetVec3Array(mesh_.directionalColor, lights.directionalColor, lights.directionalCount);
-  glUniform1i(mesh_.pointCount, lights.pointCount);
-  SetVec3Array(mesh_.pointPosition, lights.pointPosition, lights.pointCount);
-  SetVec3Array(mesh_.pointColor, lights.pointColor, lights.pointCount);
-  if (lights.pointCount > 0) glUniform1fv(mesh_.pointRange, lights.pointCount, lights.pointRange.data());
-  glUniform3fv(mesh_.eyePosition, 1, glm::value_ptr(view.position));
-  glUniform3fv(mesh_.eyeForward, 1, glm::value_ptr(view.forward));
-  glUniform1i(mesh_.orthographic, view.orthographic ? 1 : 0);
-  glUniform1i(mesh_.texture, 0);
+  looks.program.Use();
+  glUniformMatrix4fv(uniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform3fv(uniforms.ambient, 1, glm::value_ptr(lights.ambient));
+  glUniform1i(uniforms.directionalCount, lights.directionalCount);
+  SetVec3Array(uniforms.directionalDirection, lights.directionalDirection, lights.directionalCount);
+  SetVec3Array(uniforms.directionalColor, lights.directionalColor, lights.directionalCount);
+  glUniform1i(uniforms.pointCount, lights.pointCount);
+  SetVec3Array(uniforms.pointPosition, lights.pointPosition, lights.pointCount);
+  SetVec3Array(uniforms.pointColor, lights.pointColor, lights.pointCount);
+  if (lights.pointCount > 0) glUniform1fv(uniforms.pointRange, lights.pointCount, lights.pointRange.data());
+  glUniform3fv(uniforms.eyePosition, 1, glm::value_ptr(view.position));
+  glUniform3fv(uniforms.eyeForward, 1, glm::value_ptr(view.forward));
+  glUniform1i(uniforms.orthographic, view.orthographic ? 1 : 0);
+  glUniform1i(uniforms.texture, 0);
 }
 
 void GlScenePass::DrawLooks(const std::vector<MeshDraw>& draws) {
+  const LooksProgram* inUse = nullptr;
   for (const MeshDraw& draw : draws) {
+    const bool fan = draw.shape == LookShape::Fan;
+    const LooksProgram& looks = fan ? fanLooks_ : looks_;
+    if (&looks != inUse) {
+      looks.program.Use();
+      inUse = &looks;
+    }
+    const MeshUniforms& uniforms = looks.uniforms;
     const GpuMesh& mesh = MeshFor(draw.shape, draw.variant);
-    glUniformMatrix4fv(mesh_.model, 1, GL_FALSE, glm::value_ptr(draw.model));
-    glUniformMatrix3fv(mesh_.normalMatrix, 1, GL_FALSE, glm::value_ptr(draw.normalMatrix));
-    glUniform4f(mesh_.color, draw.color.r, draw.color.g, draw.color.b, draw.color.a);
-    glUniform1i(mesh_.lit, draw.lit ? 1 : 0);
-    glUniform1i(mesh_.textured, draw.texture ? 1 : 0);
+    glUniformMatrix4fv(uniforms.model, 1, GL_FALSE, glm::value_ptr(draw.model));
+    glUniformMatrix3fv(uniforms.normalMatrix, 1, GL_FALSE, glm::value_ptr(draw.normalMatrix));
+    glUniform4f(uniforms.color, draw.color.r, draw.color.g, draw.color.b, draw.color.a);
+    glUniform1i(uniforms.lit, draw.lit ? 1 : 0);
+    glUniform1i(uniforms.textured, draw.texture ? 1 : 0);
     if (draw.texture) {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, TextureFor(*draw.texture));
-      glUniform2f(mesh_.uvScale, draw.uvScale.x, draw.uvScale.y);
-      glUniform2f(mesh_.uvOffset, draw.uvOffset.x, draw.uvOffset.y);
+      glUniform2f(uniforms.uvScale, draw.uvScale.x, draw.uvScale.y);
+      glUniform2f(uniforms.uvOffset, draw.uvOffset.x, draw.uvOffset.y);
     }
-    const bool fan = draw.shape == LookShape::Fan;
-    glUniform1i(mesh_.fan, fan ? 1 : 0);
-    if (fan) glUniform3f(mesh_.fanParams, draw.fanAngle, draw.fanLineLength, draw.fanCropRadius);
+    if (fan) glUniform3f(uniforms.fanParams, draw.fanAngle, draw.fanLineLength, draw.fanCropRadius);
     glBindVertexArray(mesh.vertexArray);
     glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
   }
@@ -322,8 +363,8 @@ void GlScenePass::Draw(const SceneDrawList& list) {
   glDisable(GL_CULL_FACE);  // flat shapes show both sides; closed ones hide their backs by depth
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  meshProgram_.Use();
-  SetFrameUniforms(list);
+  SetFrameUniforms(fanLooks_, list);
+  SetFrameUniforms(looks_, list);
   DrawLooks(list.opaque);
 
   glEnable(GL_BLEND);

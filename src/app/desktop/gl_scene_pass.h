@@ -1,5 +1,6 @@
 // Draws a SceneDrawList with OpenGL: the looks with the scene's lights (opaque ones first,
-// then the ones that blend, back to front), then the particles. It keeps the primitive
+// then the ones that blend, back to front; the aim fan with a program of its own), then the
+// particles. It keeps the primitive
 // meshes (built once per shape) and the procedural textures (once per name) on the GPU.
 #pragma once
 
@@ -34,21 +35,30 @@ class GlScenePass {
   };
   struct MeshUniforms {
     GLint model = -1, normalMatrix = -1, viewProjection = -1, uvScale = -1, uvOffset = -1;
-    GLint color = -1, lit = -1, textured = -1, texture = -1, fan = -1, fanParams = -1;
+    GLint color = -1, lit = -1, textured = -1, texture = -1, fanParams = -1;
     GLint ambient = -1, directionalCount = -1, directionalDirection = -1, directionalColor = -1;
     GLint pointCount = -1, pointPosition = -1, pointColor = -1, pointRange = -1;
     GLint eyePosition = -1, eyeForward = -1, orthographic = -1;
   };
 
+  /// A program that draws looks, and where its uniforms are.
+  struct LooksProgram {
+    GlProgram program;
+    MeshUniforms uniforms;
+  };
+
+  /// The looks' program, or with `aimFan` the aim fan's (the same shading plus the fan's paint
+  /// and depth).
+  static bool BuildLooks(LooksProgram& looks, const char* name, bool aimFan);
   const GpuMesh& MeshFor(LookShape shape, int variant);
   GLuint TextureFor(const std::string& name);
-  void SetFrameUniforms(const SceneDrawList& list);
+  void SetFrameUniforms(const LooksProgram& looks, const SceneDrawList& list);
   void DrawLooks(const std::vector<MeshDraw>& draws);
   void DrawParticles(const SceneDrawList& list);
 
-  GlProgram meshProgram_;
+  LooksProgram looks_;
+  LooksProgram fanLooks_;
   GlProgram particleProgram_;
-  MeshUniforms mesh_;
   GLint particleViewProjection_ = -1, particleRight_ = -1, particleUp_ = -1;
   std::map<std::pair<LookShape, int>, GpuMesh> meshes_;
   std::unordered_map<std::string, GLuint> textures_;
