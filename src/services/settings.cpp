@@ -26,8 +26,10 @@ constexpr std::array kTextSettings = {
     TextSetting{"leaderboard_top_duel", &Settings::leaderboardTopDuel},
     TextSetting{"attribution_developer_key", &Settings::attributionDeveloperKey},
     TextSetting{"app_id", &Settings::appId},
+    TextSetting{"room_server_host", &Settings::roomServerHost},
 };
 constexpr const char* kAdvertVideoReady = "advert_video_ready";
+constexpr const char* kRoomServerPort = "room_server_port";
 
 void ReadSettings(const nlohmann::json& document, const std::filesystem::path& file, Settings& settings) {
   for (const TextSetting& setting : kTextSettings) {
@@ -39,6 +41,10 @@ void ReadSettings(const nlohmann::json& document, const std::filesystem::path& f
   if (auto found = document.find(kAdvertVideoReady); found != document.end()) {
     if (found->is_boolean()) settings.advertVideoReady = found->get<bool>();
     else spdlog::warn("settings {}: '{}' is not true or false; the default stands", file.string(), kAdvertVideoReady);
+  }
+  if (auto found = document.find(kRoomServerPort); found != document.end()) {
+    if (found->is_number_unsigned() && found->get<std::uint64_t>() <= 65535) settings.roomServerPort = found->get<std::uint16_t>();
+    else spdlog::warn("settings {}: '{}' is not a port number; the default stands", file.string(), kRoomServerPort);
   }
 }
 
@@ -65,6 +71,7 @@ bool SaveSettings(const Settings& settings, const std::filesystem::path& file) {
   nlohmann::json document = nlohmann::json::object();
   for (const TextSetting& setting : kTextSettings) document[setting.key] = settings.*setting.field;
   document[kAdvertVideoReady] = settings.advertVideoReady;
+  document[kRoomServerPort] = settings.roomServerPort;
   return WriteFileAtomically(file, document.dump(2) + "\n");
 }
 

@@ -4,6 +4,7 @@
 // from a small JSON file in the config folder; every key is optional.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ static_assert(kLeaderboardBestScore.size() == 18 && kLeaderboardTopLevel.size() 
 static_assert(kAttributionDeveloperKey.size() == 22);
 }  // namespace issued_ids
 
+/// The room server's UDP port, unless its command line or the settings say otherwise.
+inline constexpr std::uint16_t kDefaultRoomServerPort = 47815;
+
 struct Settings {
   /// The remote configuration document (file://, http:// or https://); empty: none.
   std::string remoteConfigUrl;
@@ -42,6 +46,11 @@ struct Settings {
   /// The attribution service's developer key and our application identifier.
   std::string attributionDeveloperKey{issued_ids::kAttributionDeveloperKey};
   std::string appId{issued_ids::kApplicationId};
+
+  /// The duel's room server. On the loopback address the game serves rooms itself when no
+  /// server holds the port.
+  std::string roomServerHost = "127.0.0.1";
+  std::uint16_t roomServerPort = kDefaultRoomServerPort;
 };
 
 /// The settings in `file`. A missing file is written with the defaults, so the keys are there

@@ -1,0 +1,75 @@
+// The room server on an ENet host: channel 0 carries room events and calls reliably and in
+// order, channel 1 the state streams unreliably and sequenced. Used by tarvolo-server and,
+// on a thread of its own, by a game that finds no server on the loopback address.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <thread>
+
+#include "server/room_server.h"
+
+struct _ENetHost;
+struct _ENetPeer;
+
+namespace tarvolo {
+
+/// Initialises the ENet library once per process; false when it cannot be.
+bool InitializeEnet();
+/// True for "127.0.0.1", "localhost" and other 127.x.y.z addresses.
+bool IsLoopbackAddress(const std::string& host);
+
+class EnetRoomHost {
+ public:
+  EnetRoomHost();
+  ~EnetRoomHost();
+  EnetRoomHost(const EnetRoomHost&) = delete;
+  EnetRoomHost& operator=(const EnetRoomHost&) = delete;
+
+  /// Listens on host:port ("0.0.0.0" or empty: every address; port 0: a free one). False when
+  /// the address cannot be bound, for example because another server holds the port.
+  bool Open(const std::string& host, std::uint16_t port);
+  bool isOpen() const { return host_ != nullptr; }
+  /// The port listened on (the chosen one when Open was given 0).
+  std::uint16_t port() const;
+  /// Handles every event that has arrived, waiting at most `timeoutMs` for the first one.
+  void Service(std::uint32_t timeoutMs);
+  /// Tells every client goodbye and stops listening.
+  void Close();
+
+  const RoomServer& rooms() const { return rooms_; }
+
+ private:
+  void SendTo(ConnectionId connection, Channel channel, const std::vector<std::uint8_t>& bytes);
+
+  _ENetHost* host_ = nullptr;
+  RoomServer rooms_;
+  std::map<ConnectionId, _ENetPeer*> peers_;
+  ConnectionId nextConnection_ = 1;
+};
+
+/// A room server running on a thread of its own until it is stopped or destroyed.
+class BackgroundRoomServer {
+ public:
+  BackgroundRoomServer() = default;
+  ~BackgroundRoomServer() { Stop(); }
+  BackgroundRoomServer(const BackgroundRoomServer&) = delete;
+  BackgroundRoomServer& operator=(const BackgroundRoomServer&) = delete;
+
+  /// Opens the host here, so a port that cannot be bound is known at once, then serves it on
+  /// the thread.
+  bool Start(const std::string& host, std::uint16_t port);
+  void Stop();
+  bool running() const { return thread_.joinable(); }
+  std::uint16_t port() const { return port_; }
+
+ private:
+  EnetRoomHost host_;
+  std::thread thread_;
+  std::atomic<bool> stopRequested_ = false;
+  std::uint16_t port_ = 0;
+};
+
+}  // namespace tarvolo

@@ -1,0 +1,95 @@
+// The rooms of the room server, apart from any sockets: clients say hello with their game
+// version and nickname, join a random room or create one, and the server relays remote calls
+// and state streams between the members of a room. The ENet host and the tests drive it with
+// connection events and messages; it answers through the sender it was given.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/room_protocol.h"
+
+namespace tarvolo {
+
+using ConnectionId = std::uint32_t;
+
+/// What the lobby shows of a room.
+struct RoomListing {
+  std::string name;
+  int playerCount = 0;
+  int maxPlayers = 0;
+  bool isOpen = true;
+  PropertyMap properties;  // only the keys the creator chose for the lobby
+};
+
+class RoomServer {
+ public:
+  /// Delivers an encoded message to one connection.
+  using Sender = std::function<void(ConnectionId, Channel, std::vector<std::uint8_t>)>;
+
+  explicit RoomServer(Sender sender) : send_(std::move(sender)) {}
+
+  void OnConnected(ConnectionId connection);
+  /// The connection is gone: it leaves its room as if it had asked to.
+  void OnDisconnected(ConnectionId connection);
+  /// A message from a connection; a malformed one is logged and dropped.
+  void OnMessage(ConnectionId connection, std::span<const std::uint8_t> bytes);
+
+  /// The visible rooms of clients of that game version, oldest first.
+  std::vector<RoomListing> Lobby(std::string_view gameVersion) const;
+  std::size_t roomCount() const { return rooms_.size(); }
+
+ private:
+  struct Client {
+    bool greeted = false;
+    std::string gameVersion;
+    std::string nickname;
+    std::string room;  // empty: in the lobby
+    std::int32_t actor = 0;
+  };
+  struct Member {
+    ConnectionId connection = 0;
+    std::int32_t actor = 0;
+  };
+  struct BufferedCall {
+    std::int32_t senderActor = 0;
+    std::vector<std::uint8_t> encoded;
+  };
+  struct Room {
+    std::string gameVersion;
+    RoomSetup setup;
+    std::vector<Member> members;  // in the order they entered
+    std::int32_t nextActor = 1;
+    std::int32_t masterActor = 0;
+    std::vector<BufferedCall> buffered;  // in the order they were sent
+  };
+
+  void Handle(ConnectionId connection, Client& client, const ClientMessage& message);
+  void Greet(ConnectionId connection, Client& client, const HelloMessage& hello);
+  void JoinRandom(ConnectionId connection, Client& client);
+  void Create(ConnectionId connection, Client& client, RoomSetup setup);
+  void JoinNamed(ConnectionId connection, Client& client, const std::string& name);
+  void Enter(ConnectionId connection, Client& client, Room& room);
+  void Leave(ConnectionId connection, Client& client);
+  void Relay(ConnectionId connection, Client& client, const SendCallMessage& call);
+  void Relay(ConnectionId connection, Client& client, const SendStreamMessage& stream);
+
+  Room* RoomOf(const Client& client);
+  std::string UniqueRoomName();
+  void Send(ConnectionId connection, const ServerMessage& message, Channel channel = Channel::Reliable);
+  /// Sends to every member of the room but one.
+  void SendToOthers(const Room& room, ConnectionId except, const std::vector<std::uint8_t>& encoded, Channel channel);
+
+  Sender send_;
+  std::map<ConnectionId, Client> clients_;
+  std::map<std::string, Room, std::less<>> rooms_;
+  std::vector<std::string> roomOrder_;  // room names, oldest first: random joins take the oldest
+  std::uint64_t roomsCreated_ = 0;
+};
+
+}  // namespace tarvolo
