@@ -44,8 +44,8 @@ class Component : public Object {
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnDestroy() {}
 
-  /// True for components that take no part in the per-frame updates (colliders, looks);
-  /// the engine skips them in its update lists.
+  /// False for components that take no part in the per-frame updates (colliders, looks):
+  /// the engine asks once, when the component is added, and leaves them out of its updates.
   virtual bool wantsUpdates() const { return true; }
 
   virtual const MethodTable& methodTable() const;

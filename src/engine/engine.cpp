@@ -108,11 +108,11 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunUpdates(void (Component::*hook)()) {
-  const std::size_t count = updateList_.size();
+  // By index and up to the count at the start: an update may add components.
+  const std::size_t count = updating_.size();
   for (std::size_t index = 0; index < count; ++index) {
-    Component* component = updateList_[index];
-    if (!component || !component->started_ || !component->wantsUpdates() || component->destroyRequested()) continue;
-    if (!component->isActiveAndEnabled()) continue;
+    Component* component = updating_[index];
+    if (!component->started_ || component->destroyRequested() || !component->isActiveAndEnabled()) continue;
     (component->*hook)();
   }
 }
@@ -286,7 +286,8 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
 void Engine::RegisterComponent(Component& component) {
   registry_.Add(component);
   component.registration_ = ++registeredComponents_;
-  updateList_.push_back(&component);
+  components_.push_back(&component);
+  if (component.wantsUpdates()) updating_.push_back(&component);
   RefreshParticipation(component);
 }
 
@@ -453,8 +454,6 @@ void Engine::DestroyTree(GameObject& root) {
 void Engine::DestroyComponentNow(Component& component) {
   StopRoutinesOf(component);
   registry_.Remove(component);
-  auto found = std::find(updateList_.begin(), updateList_.end(), &component);
-  if (found != updateList_.end()) *found = nullptr;
   componentsDestroyed_ = true;
 }
 
@@ -462,27 +461,26 @@ const std::vector<Component*>& Engine::ComponentsMatching(std::type_index type,
                                                          bool (*matches)(const Component*)) const {
   TypedComponents& typed = componentsByType_[type];
   if (typed.seenUpTo == registeredComponents_) return typed.members;
-  // The update list is in registration order, so the ones not yet looked at are at its end.
-  auto unseen = updateList_.end();
-  while (unseen != updateList_.begin()) {
-    const Component* previous = *std::prev(unseen);
-    if (previous && previous->registration_ <= typed.seenUpTo) break;
-    --unseen;
-  }
-  for (; unseen != updateList_.end(); ++unseen) {
-    if (*unseen && matches(*unseen)) typed.members.push_back(*unseen);
+  // The list of all is in registration order, so the ones not yet looked at are at its end.
+  auto unseen = std::partition_point(components_.begin(), components_.end(), [&](const Component* component) {
+    return component->registration_ <= typed.seenUpTo;
+  });
+  for (; unseen != components_.end(); ++unseen) {
+    if (matches(*unseen)) typed.members.push_back(*unseen);
   }
   typed.seenUpTo = registeredComponents_;
   return typed.members;
 }
 
-void Engine::ForgetDestroyedComponents() {
-  std::erase(updateList_, nullptr);
-  if (!componentsDestroyed_) return;
-  componentsDestroyed_ = false;
-  for (auto& [type, typed] : componentsByType_) {
-    std::erase_if(typed.members, [](const Component* component) { return component->destroyRequested(); });
+void Engine::FreeDestroyed() {
+  if (componentsDestroyed_) {
+    componentsDestroyed_ = false;
+    auto destroyed = [](const Component* component) { return component->destroyRequested(); };
+    std::erase_if(components_, destroyed);
+    std::erase_if(updating_, destroyed);
+    for (auto& [type, typed] : componentsByType_) std::erase_if(typed.members, destroyed);
   }
+  if (routinePassDepth_ == 0) graveyard_.clear();
 }
 
 void Engine::RunDestructions() {
@@ -521,8 +519,7 @@ void Engine::RunDestructions() {
       }
     }
   }
-  ForgetDestroyedComponents();
-  if (routinePassDepth_ == 0) graveyard_.clear();
+  FreeDestroyed();
 }
 
 // --- scenes ----------------------------------------------------------------------------------
@@ -582,7 +579,6 @@ void Engine::ActivateScene(int buildIndex) {
   for (GameObject* root : roots) {
     if (!root->destroyRequested()) DestroyTree(*root);
   }
-  ForgetDestroyedComponents();
   pendingDestroys_.clear();
   int oldId = activeScene_->id();
   std::erase_if(scenes_, [&](const std::unique_ptr<Scene>& scene) { return scene->id() == oldId; });
@@ -593,7 +589,7 @@ void Engine::ActivateScene(int buildIndex) {
     ConstructionScope scope(*this);
     definition.builder(*this, *activeScene_);
   }
-  if (routinePassDepth_ == 0) graveyard_.clear();
+  FreeDestroyed();  // with any duplicate the builder destroyed at once
 }
 
 Scene* Engine::SceneById(int id) const {
@@ -619,7 +615,7 @@ GameObject* Engine::Find(std::string_view path) const {
 
 void Engine::SetApplicationPaused(bool paused) {
   applicationPaused_ = paused;
-  std::vector<Handle<Component>> listeners(updateList_.begin(), updateList_.end());
+  std::vector<Handle<Component>> listeners(components_.begin(), components_.end());
   for (const Handle<Component>& handle : listeners) {
     if (Component* component = handle.Get(); component && component->awoken_) component->OnApplicationPause(paused);
   }

@@ -213,9 +213,10 @@ class Engine {
     else return dynamic_cast<T*>(component);
   }
   const std::vector<Component*>& ComponentsMatching(std::type_index type, bool (*matches)(const Component*)) const;
-  /// Drops the destroyed components from the update list and the lists by type; before the
-  /// graveyard is emptied, while they can still be asked whether they are destroyed.
-  void ForgetDestroyedComponents();
+  /// Drops the destroyed components from every list, while they can still be asked whether
+  /// they are destroyed, then frees the graveyard unless a routine is running (its frame may
+  /// belong to a destroyed component). The only place the graveyard is emptied in a frame.
+  void FreeDestroyed();
 
   void Register(GameObject& object);
   void RegisterComponent(Component& component);
@@ -232,9 +233,12 @@ class Engine {
   ObjectRegistry registry_;
   std::vector<std::unique_ptr<GameObject>> objects_;  // owner of every live object
   std::vector<std::unique_ptr<GameObject>> graveyard_;  // destroyed, freed at a safe point of the frame
-  std::vector<Component*> updateList_;                // components in creation order; null when gone
-  std::uint64_t registeredComponents_ = 0;            // the last component's registration number
-  bool componentsDestroyed_ = false;                  // since the lists by type were last cleaned
+  // Every component in creation order, and those of them that want updates. A destroyed one
+  // stays listed, marked destroyRequested, until the end of the frame's destructions.
+  std::vector<Component*> components_;
+  std::vector<Component*> updating_;
+  std::uint64_t registeredComponents_ = 0;  // the last component's registration number
+  bool componentsDestroyed_ = false;        // since the lists were last cleaned
   // The components of each type asked for by FindObjectsOfType, so a search looks only at
   // those of its type instead of type-checking every component of the scene. Each list is
   // brought up to date with the components registered since its last search.

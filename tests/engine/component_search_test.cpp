@@ -139,5 +139,26 @@ TEST(ComponentSearch, AComponentBeingDestroyedIsNoLongerFound) {
   journal = nullptr;
 }
 
+TEST(ComponentSearch, ADuplicateDestroyedAtOnceWhileASceneIsBuiltIsForgotten) {
+  Engine engine;
+  engine.RegisterScene(1, "Lamps", [](Engine& e, Scene&) {
+    e.CreateObject("kept")->AddComponent<Lamp>("kept");
+    // The one-of-a-kind pattern: a second copy removes itself before it runs.
+    GameObject* duplicate = e.CreateObject("duplicate");
+    duplicate->AddComponent<Lamp>("duplicate");
+    e.DestroyImmediate(duplicate);
+  });
+  engine.CreateObject("before")->AddComponent<Lamp>("before");
+  ASSERT_EQ(engine.FindObjectsOfType<Lamp>().size(), 1u);  // the list of lamps exists now
+
+  engine.LoadScene(1);
+  engine.RunFrames(2);
+  engine.CreateObject("later")->AddComponent<Lamp>("later");
+  engine.RunFrames(1);
+  std::vector<std::string> labels;
+  for (const Lamp* lamp : engine.FindObjectsOfType<Lamp>()) labels.push_back(lamp->label);
+  EXPECT_EQ(labels, (std::vector<std::string>{"kept", "later"}));
+}
+
 }  // namespace
 }  // namespace tarvolo

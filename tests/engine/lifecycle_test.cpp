@@ -206,6 +206,54 @@ TEST_F(EngineLifecycle, HeldBackgroundLoadStaysAtNinetyPercentUntilAllowed) {
   EXPECT_NE(engine.Find("keeper"), nullptr);
 }
 
+// Counts its updates into a tally that outlives it; can take itself out of the updates or
+// destroy another object at once.
+class Ticker : public Component {
+  TARVOLO_COMPONENT(Ticker)
+ public:
+  Ticker(int& ticks, bool updates = true) : ticks_(ticks), updates_(updates) {}
+  bool wantsUpdates() const override { return updates_; }
+  void Update() override { Tick(); }
+  void LateUpdate() override { Tick(); }
+  GameObject* victim = nullptr;
+
+ private:
+  void Tick() {
+    ++ticks_;
+    if (victim) engine().DestroyImmediate(victim);
+    victim = nullptr;
+  }
+  int& ticks_;
+  bool updates_;
+};
+
+const MethodTable& Ticker::Methods() {
+  static const MethodTable table;
+  return table;
+}
+
+TEST_F(EngineLifecycle, UpdatesSkipWhatWantsNoneAndWhatWasDestroyedEarlierInTheFrame) {
+  int stillTicks = 0, killerTicks = 0, victimTicks = 0;
+  engine.CreateObject("still")->AddComponent<Ticker>(stillTicks, false);
+  auto* killer = engine.CreateObject("killer")->AddComponent<Ticker>(killerTicks);
+  GameObject* victim = engine.CreateObject("victim");
+  victim->AddComponent<Ticker>(victimTicks);
+  engine.RunFrames(1);
+  ASSERT_EQ(victimTicks, 2);
+  killer->victim = victim;
+  engine.RunFrames(2);
+  // Destroyed at once by the killer listed before it: neither its update nor its late one.
+  EXPECT_EQ(victimTicks, 2);
+  EXPECT_EQ(killerTicks, 6);
+  EXPECT_EQ(stillTicks, 0);
+
+  // One made after the victim's memory was freed (likely in that same memory) ticks once a pass.
+  int newcomerTicks = 0;
+  engine.CreateObject("newcomer")->AddComponent<Ticker>(newcomerTicks);
+  engine.RunFrames(1);
+  EXPECT_EQ(newcomerTicks, 2);
+}
+
 TEST_F(EngineLifecycle, FindWalksPathsOfActiveObjects) {
   GameObject* canvas = engine.CreateObject("Canvas");
   GameObject* panel = engine.CreateObject("PanelMain", &canvas->transform());
