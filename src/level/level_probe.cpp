@@ -1,6 +1,8 @@
 #include "level/level_probe.h"
 
 #include "engine/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/shape.h"
 #include "level/enemy_controller.h"
 #include "level/game_controller.h"
 #include "level/gun_controller.h"
@@ -33,6 +35,17 @@ const Collider* LevelProbe::EnemyHead() const {
   const GameController* level = controller();
   const EnemyController* enemy = level ? level->scriptEnemy.Get() : nullptr;
   return enemy ? enemy->HeadCollider() : nullptr;
+}
+
+bool LevelProbe::AimIsOnHead() const {
+  // Longer than any fight: the ray only has to reach the enemy's post.
+  constexpr float kReach = 100;
+  MuzzleRay ray;
+  const Collider* head = EnemyHead();
+  if (!TapWouldFire() || !head || !PlayerMuzzleRay(ray)) return false;
+  float distance = 0;
+  Vector3 normal;
+  return RayIntersect(head->worldShape(), ray.origin, ray.direction, kReach, distance, normal);
 }
 
 int LevelProbe::level() const { return GameMaster::UserLevel(); }

@@ -33,6 +33,9 @@ class LevelProbe {
   bool PlayerMuzzleRay(MuzzleRay& ray) const;
   /// The current enemy's head hit zone, or nullptr (no enemy, or it is gone).
   const Collider* EnemyHead() const;
+  /// Whether a tap would fire now and the muzzle's ray meets the current enemy's head (the
+  /// simplest bot: it takes no account of what stands in the way).
+  bool AimIsOnHead() const;
 
   int level() const;
   int gameState() const;

@@ -25,15 +25,6 @@ namespace {
 /// The top of an enemy's head and what it wears, above the head's hit sphere.
 constexpr float kHatAboveHead = 0.45f;
 
-bool MuzzleRayMeetsHead(const LevelProbe& probe) {
-  MuzzleRay ray;
-  const Collider* head = probe.EnemyHead();
-  if (!probe.TapWouldFire() || !head || !probe.PlayerMuzzleRay(ray)) return false;
-  float distance = 0;
-  Vector3 normal;
-  return RayIntersect(head->worldShape(), ray.origin, ray.direction, 60, distance, normal);
-}
-
 /// What was seen of the fights of one level, at their worst.
 struct FightViews {
   int frames = 0;          ///< frames with the character aiming at an enemy waiting at its post
@@ -89,7 +80,7 @@ class Framing : public ::testing::TestWithParam<std::tuple<Screen, int>> {
       if (probe.TapWouldFire() && enemy && player && controller.enemyState == GameController::kEnemyWaiting) {
         Look(*enemy, *player, topBar, views);
       }
-      if (MuzzleRayMeetsHead(probe)) {
+      if (probe.AimIsOnHead()) {
         engine.input().QueuePress(Vector2(225, 400));
         engine.input().QueueRelease(Vector2(225, 400));
       }

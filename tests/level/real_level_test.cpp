@@ -26,16 +26,6 @@ bool RealContentPresent() {
   return true;
 }
 
-/// Taps when the muzzle's ray meets the current enemy's head.
-bool BotWouldTap(const LevelProbe& probe) {
-  MuzzleRay ray;
-  const Collider* head = probe.EnemyHead();
-  if (!probe.TapWouldFire() || !head || !probe.PlayerMuzzleRay(ray)) return false;
-  float distance = 0;
-  Vector3 normal;
-  return RayIntersect(head->worldShape(), ray.origin, ray.direction, 60, distance, normal);
-}
-
 /// The home scene of the real layout, on a level, with the start button pressed.
 class RealLevel : public ::testing::TestWithParam<int> {
  protected:
@@ -75,7 +65,8 @@ class RealLevel : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(RealLevel, ABotClearsTheOrdinaryEnemiesAndTheBoss) {
-  const int taps = Play(BotWouldTap, [](const LevelProbe& level) { return level.enemyIndex() > level.enemyCount(); });
+  const int taps = Play([](const LevelProbe& level) { return level.AimIsOnHead(); },
+                        [](const LevelProbe& level) { return level.enemyIndex() > level.enemyCount(); });
   EXPECT_EQ(probe.enemyIndex(), probe.enemyCount() + 1) << "after " << taps << " taps; " << probe.stopReason();
 }
 
