@@ -1,0 +1,53 @@
+#include "duel_network_fixture.h"
+
+#include <algorithm>
+
+namespace tarvolo::testing {
+
+const MethodTable& NetworkedProbe::Methods() {
+  static const MethodTable table = MethodTable().Add("Spawn", &NetworkedProbe::Spawn).Add("Fire", &NetworkedProbe::Fire);
+  return table;
+}
+
+void NetworkedProbe::SerializeState(StateStream& stream) {
+  if (stream.isWriting()) {
+    if (dead) return;
+    stream.Write(position);
+    stream.Write(state);
+    return;
+  }
+  Vector3 received;
+  int receivedState = 0;
+  if (!stream.Read(received) || !stream.Read(receivedState)) return;
+  positionsRead.push_back(received);
+  state = receivedState;
+}
+
+bool ReportLog::Has(const std::string& report) const {
+  return std::find(reports.begin(), reports.end(), report) != reports.end();
+}
+
+void Player::Matchmake(std::string gameVersion, RoomProperties properties) {
+  network.SetGameVersion(std::move(gameVersion));
+  log.onConnected = [this] { network.JoinRandomRoom(); };
+  log.onJoinRandomFailed = [this, properties] {
+    RoomOptions options;
+    options.customProperties = properties;
+    options.lobbyProperties = {"M"};
+    network.CreateRoom("", options);
+  };
+  network.ConnectUsingSettings();
+}
+
+NetworkedProbe& Player::Spawn(int viewId) {
+  GameObject* object = engine.CreateObject("networked");
+  auto* probe = object->AddComponent<NetworkedProbe>();
+  object->AddComponent<NetworkView>()->SetViewId(viewId);
+  return *probe;
+}
+
+RoomProperties DuelProperties() {
+  return {{"M", MethodArg(3)}, {"P", MethodArg(2)}, {"B", MethodArg(std::string("5:2,15:2"))}};
+}
+
+}  // namespace tarvolo::testing
