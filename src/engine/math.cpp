@@ -202,11 +202,6 @@ Vector3 Quaternion::eulerAngles() const {
   return {wrap(ex), wrap(ey), wrap(ez)};
 }
 
-Color Color::Lerp(Color a, Color b, float t) {
-  t = Mathf::Clamp01(t);
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
 std::string ToString(Vector3 v) {
   char buffer[96];
   std::snprintf(buffer, sizeof buffer, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);

@@ -175,7 +175,11 @@ struct Color {
   static constexpr Color white() { return {1, 1, 1, 1}; }
   static constexpr Color black() { return {0, 0, 0, 1}; }
   static constexpr Color clear() { return {0, 0, 0, 0}; }
-  static Color Lerp(Color a, Color b, float t);
+  // Inline: particles blend their colours by the thousand every frame.
+  static Color Lerp(Color a, Color b, float t) {
+    t = Mathf::Clamp01(t);
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+  }
   bool operator==(const Color&) const = default;
 };
 

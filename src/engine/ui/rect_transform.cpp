@@ -19,25 +19,35 @@ Rect RectTransform::rect() const {
   if (Canvas* own = GetComponent<Canvas>()) {
     span = own->size();
   } else {
-    Affine2D unused;
-    Rect parent = ParentRect(unused);
-    span = MultiplyPerAxis(parent.size(), anchorMax - anchorMin) + sizeDelta;
+    span = MultiplyPerAxis(ParentRect().size(), anchorMax - anchorMin) + sizeDelta;
   }
   return {-MultiplyPerAxis(span, pivot), MultiplyPerAxis(span, Vector2::one() - pivot)};
 }
 
-Rect RectTransform::ParentRect(Affine2D& parentToCanvas) const {
-  parentToCanvas = {};
-  // Plain objects between elements only group them; the nearest element or canvas counts.
+void RectTransform::FindParentElement(const Canvas*& root, const RectTransform*& parent) const {
+  root = nullptr;
+  parent = nullptr;
   for (const Transform* above = transform().parent(); above; above = above->parent()) {
     const GameObject& object = above->gameObject();
-    if (Canvas* root = object.GetComponent<Canvas>()) return root->rect();
-    if (RectTransform* parent = object.GetComponent<RectTransform>()) {
-      parentToCanvas = parent->localToCanvas();
-      return parent->rect();
-    }
+    if ((root = object.GetComponent<Canvas>())) return;
+    if ((parent = object.GetComponent<RectTransform>())) return;
   }
-  return {};
+}
+
+Rect RectTransform::ParentRect() const {
+  const Canvas* root = nullptr;
+  const RectTransform* parent = nullptr;
+  FindParentElement(root, parent);
+  return root ? root->rect() : parent ? parent->rect() : Rect{};
+}
+
+Rect RectTransform::ParentRect(Affine2D& parentToCanvas) const {
+  parentToCanvas = {};
+  const Canvas* root = nullptr;
+  const RectTransform* parent = nullptr;
+  FindParentElement(root, parent);
+  if (parent) parentToCanvas = parent->localToCanvas();
+  return root ? root->rect() : parent ? parent->rect() : Rect{};
 }
 
 Vector2 RectTransform::AnchorReference(const Rect& parent) const {

@@ -51,6 +51,11 @@ class RectTransform : public Component {
  private:
   /// The parent's rect in the parent's local units and the map from there to the canvas.
   Rect ParentRect(Affine2D& parentToCanvas) const;
+  /// The parent's rect alone: the map to the canvas costs a walk to the root.
+  Rect ParentRect() const;
+  /// The nearest element above (plain objects between elements only group them), or the
+  /// canvas when that comes first; both null at the top.
+  void FindParentElement(const Canvas*& root, const RectTransform*& parent) const;
   /// The point of the parent's rect that anchoredPosition is measured from.
   Vector2 AnchorReference(const Rect& parent) const;
 };
