@@ -54,11 +54,7 @@ void EnetNetworkClient::CloseTransport() {
 
 void EnetNetworkClient::SendToServer(Channel channel, std::vector<std::uint8_t> bytes) {
   if (peer_ == nullptr || !peerConnected_) return;
-  bool reliable = channel == Channel::Reliable;
-  ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-  // On success the peer owns the packet; on failure it stays ours.
-  if (enet_peer_send(peer_, static_cast<enet_uint8>(channel), packet) < 0) enet_packet_destroy(packet);
-  else enet_host_flush(host_);  // out now rather than at the next frame's poll
+  if (SendEnetPacket(peer_, channel, bytes)) enet_host_flush(host_);  // out now, not at the next frame's poll
 }
 
 void EnetNetworkClient::PollTransport(float /*seconds*/) {

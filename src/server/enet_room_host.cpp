@@ -26,6 +26,16 @@ bool InitializeEnet() {
 
 bool IsLoopbackAddress(const std::string& host) { return host == "localhost" || host.starts_with("127."); }
 
+bool SendEnetPacket(ENetPeer* peer, Channel channel, std::span<const std::uint8_t> bytes) {
+  bool reliable = channel == Channel::Reliable;
+  ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+  if (packet == nullptr) return false;
+  // On success the peer owns the packet; on failure it stays ours.
+  if (enet_peer_send(peer, static_cast<enet_uint8>(channel), packet) == 0) return true;
+  enet_packet_destroy(packet);
+  return false;
+}
+
 EnetRoomHost::EnetRoomHost()
     : rooms_([this](ConnectionId connection, Channel channel, std::vector<std::uint8_t> bytes) {
         SendTo(connection, channel, bytes);
@@ -81,11 +91,7 @@ void EnetRoomHost::Service(std::uint32_t timeoutMs) {
 
 void EnetRoomHost::SendTo(ConnectionId connection, Channel channel, const std::vector<std::uint8_t>& bytes) {
   auto found = peers_.find(connection);
-  if (found == peers_.end()) return;
-  bool reliable = channel == Channel::Reliable;
-  ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-  // On success the peer owns the packet; on failure it stays ours.
-  if (enet_peer_send(found->second, static_cast<enet_uint8>(channel), packet) < 0) enet_packet_destroy(packet);
+  if (found != peers_.end()) SendEnetPacket(found->second, channel, bytes);
 }
 
 void EnetRoomHost::Close() {

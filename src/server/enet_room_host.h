@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <thread>
 
@@ -20,6 +21,9 @@ namespace tarvolo {
 bool InitializeEnet();
 /// True for "127.0.0.1", "localhost" and other 127.x.y.z addresses.
 bool IsLoopbackAddress(const std::string& host);
+/// Queues one message to the peer: reliable on the reliable channel, unreliable sequenced on
+/// the stream channel. False when ENet refused it.
+bool SendEnetPacket(_ENetPeer* peer, Channel channel, std::span<const std::uint8_t> bytes);
 
 class EnetRoomHost {
  public:
