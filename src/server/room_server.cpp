@@ -163,7 +163,9 @@ void RoomServer::Relay(ConnectionId connection, Client& client, const SendCallMe
   if (room == nullptr) return;
   std::vector<std::uint8_t> encoded = Encode(ServerMessage{CallMessage{client.actor, call.viewId, call.method, call.args}});
   SendToOthers(*room, connection, encoded, Channel::Reliable);
-  if (call.target == 2) room->buffered.push_back({client.actor, std::move(encoded)});
+  if (call.target != 2) return;
+  if (room->buffered.size() < kMaxBufferedCallsPerRoom) room->buffered.push_back({client.actor, std::move(encoded)});
+  else spdlog::warn("room server: room {} keeps no more buffered calls; '{}' is not kept", client.room, call.method);
 }
 
 void RoomServer::Relay(ConnectionId connection, Client& client, const SendStreamMessage& stream) {

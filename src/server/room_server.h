@@ -18,6 +18,10 @@ namespace tarvolo {
 
 using ConnectionId = std::uint32_t;
 
+/// How many buffered calls a room keeps; a duel keeps a few dozen. Later ones are still relayed
+/// to those inside, so a runaway client cannot make the server hold without end.
+inline constexpr std::size_t kMaxBufferedCallsPerRoom = 1024;
+
 /// What the lobby shows of a room.
 struct RoomListing {
   std::string name;

@@ -76,6 +76,8 @@ TEST_F(RoomServerTest, RandomJoinsSkipFullHiddenAndClosedRooms) {
   CreateRoom("1", RoomWith(1));
   CreateRoom("1", RoomWith(2, false));
   CreateRoom("1", RoomWith(2, true, false));
+  ConnectionId hiddenLater = CreateRoom("1");
+  Send(hiddenLater, SetRoomFlagsMessage{false, true});
   ConnectionId late = Greet("1", "late");
   Send(late, JoinRandomMessage{});
   EXPECT_TRUE(Take<JoinRandomFailedMessage>(late));
