@@ -21,7 +21,6 @@ class LoopbackNetwork {
 
   /// The one-way delay of every message, in seconds of the receiving client's frame time.
   void SetDelay(float seconds) { delaySeconds_ = seconds; }
-  float delay() const { return delaySeconds_; }
   const RoomServer& server() const { return server_; }
 
   // --- used by LoopbackClient ------------------------------------------------------------

@@ -43,8 +43,6 @@ class EnetRoomHost {
   /// Tells every client goodbye and stops listening.
   void Close();
 
-  const RoomServer& rooms() const { return rooms_; }
-
  private:
   void SendTo(ConnectionId connection, Channel channel, const std::vector<std::uint8_t>& bytes);
 

@@ -67,7 +67,7 @@ TEST_F(LoopbackDuel, ClientsOfDifferentGameVersionsNeverMeet) {
   EXPECT_FALSE(master->log.Has("entered second"));
 }
 
-TEST_F(LoopbackDuel, ABufferedCallReachesAGuestWhoJoinsLaterOnceAndInOrderAfterItResumes) {
+TEST_F(LoopbackDuel, ABufferedCallReachesAGuestWhoJoinsLaterOnceAndInOrderAcrossItsSceneLoad) {
   master->Matchmake("1", testing::DuelProperties());
   RunFrames(3);
   NetworkedProbe& masterArena = master->Spawn(kArenaView);
@@ -75,16 +75,21 @@ TEST_F(LoopbackDuel, ABufferedCallReachesAGuestWhoJoinsLaterOnceAndInOrderAfterI
   master->network.Call(kArenaView, "Spawn", CallTarget::Others, {MethodArg(9), MethodArg(std::string("lost"))});
   master->network.Call(kArenaView, "Spawn", CallTarget::OthersBuffered, {MethodArg(1002), MethodArg(std::string("b"))});
 
-  // As the game does: hold the room's messages while the duel scene is built.
-  guest->log.onJoined = [this] { guest->network.SetDispatchPaused(true); };
+  // As the game does: hold the room's messages while the duel scene loads, and let them in
+  // once the scene has built its arena.
+  NetworkedProbe* guestArena = nullptr;
+  guest->engine.RegisterScene(2, "duel", [&](Engine&, Scene&) { guestArena = &guest->Spawn(kArenaView); });
+  guest->log.onJoined = [this] {
+    guest->network.SetDispatchPaused(true);
+    guest->engine.LoadScene(2);
+  };
   guest->Matchmake("1", testing::DuelProperties());
   RunFrames(20);
-  NetworkedProbe& guestArena = guest->Spawn(kArenaView);
-  RunFrames(5);
-  EXPECT_TRUE(guestArena.calls.empty()) << "nothing is delivered while paused";
+  ASSERT_NE(guestArena, nullptr);
+  EXPECT_TRUE(guestArena->calls.empty()) << "nothing is delivered while paused";
   guest->network.SetDispatchPaused(false);
   RunFrames(5);
-  EXPECT_EQ(guestArena.calls, (std::vector<std::string>{"Spawn 1001 a", "Spawn 1002 b"}));
+  EXPECT_EQ(guestArena->calls, (std::vector<std::string>{"Spawn 1001 a", "Spawn 1002 b"}));
   EXPECT_TRUE(masterArena.calls.empty());
 }
 
