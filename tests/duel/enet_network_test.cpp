@@ -92,5 +92,18 @@ TEST(EnetNetwork, OnAFreeLoopbackPortTheFirstGameServesRoomsAndTheSecondMeetsItT
   EXPECT_TRUE(first->log.Has("entered second"));
 }
 
+TEST(EnetNetwork, AServerThatGoesAwayIsReportedAsALostConnection) {
+  BackgroundRoomServer server;
+  ASSERT_TRUE(server.Start("127.0.0.1", 0));
+  auto player = EnetPlayer("alone", server.port());
+  player->Matchmake("1", testing::DuelProperties());
+  ASSERT_TRUE(PumpUntil({player.get()}, [&] { return player->network.inRoom(); }));
+  server.Stop();
+  std::string lost = "disconnected " + std::to_string(static_cast<int>(DisconnectCause::ConnectionLost));
+  ASSERT_TRUE(PumpUntil({player.get()}, [&] { return player->log.Has(lost); }));
+  EXPECT_FALSE(player->network.inRoom());
+  EXPECT_FALSE(player->network.isConnected());
+}
+
 }  // namespace
 }  // namespace tarvolo
