@@ -27,6 +27,7 @@
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_look.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -340,6 +341,34 @@ TEST(UiDrawList, AFilledBarCoversItsShareAndTheCanvasScales) {
   EXPECT_NEAR(quad.corners[3].x - quad.corners[0].x, 50.0f, 1e-3) << "a quarter of 400 units at half scale";
   EXPECT_NEAR(quad.corners[1].y - quad.corners[0].y, 20.0f, 1e-3);
   EXPECT_NEAR(quad.uvRect.z, 0.25f, 1e-6);
+}
+
+TEST(UiDrawList, AButtonShowsPushedInWhileHeldAndDimmedWhileItCannotBeClicked) {
+  Engine engine;
+  engine.SetScreenSize({750, 1334});
+  GameObject* canvas = engine.CreateObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  canvas->AddComponent<RectTransform>();
+  GameObject* object = engine.CreateObject("Button", &canvas->transform());
+  object->AddComponent<RectTransform>()->sizeDelta = {300, 100};
+  const Color white = Color::white();
+  object->AddComponent<Image>()->color = white;
+  auto* button = object->AddComponent<Button>();
+  const auto shown = [&] {
+    UiDrawList list;
+    BuildUiDrawList(engine, list);
+    return list.quads.at(0).color;
+  };
+  const Vector2 centre(375, 667);
+
+  engine.input().QueuePress(centre);
+  engine.RunFrames(1);
+  EXPECT_EQ(shown(), kHeldTint);
+  engine.input().QueueRelease(centre);
+  engine.RunFrames(1);
+  EXPECT_EQ(shown(), white);
+  button->interactable = false;
+  EXPECT_EQ(shown(), kNotInteractableTint);
 }
 
 // --- the game in a window, under Xvfb -----------------------------------------------------

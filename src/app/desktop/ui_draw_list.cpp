@@ -17,7 +17,9 @@ Color Tinted(Color color, Color tint) { return {color.r * tint.r, color.g * tint
 
 Color ColorOf(const Graphic& graphic) {
   const Button* button = graphic.GetComponent<Button>();
-  return button && !button->interactable ? Tinted(graphic.color, kNotInteractableTint) : graphic.color;
+  if (!button) return graphic.color;
+  if (!button->interactable) return Tinted(graphic.color, kNotInteractableTint);
+  return button->held() ? Tinted(graphic.color, kHeldTint) : graphic.color;
 }
 
 glm::vec4 PartOf(const Rect& part, const Rect& whole) {

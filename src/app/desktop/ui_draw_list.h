@@ -20,6 +20,8 @@ class Engine;
 
 /// Unity's dimmed tint for a button that cannot be clicked.
 inline constexpr Color kNotInteractableTint = Color::FromBytes(200, 200, 200, 128);
+/// A button held down under the finger.
+inline constexpr Color kHeldTint = Color::FromBytes(190, 190, 190, 255);
 
 struct UiRadialFill {
   bool enabled = false;

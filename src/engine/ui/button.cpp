@@ -2,7 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/ui/ui_system.h"
 
 namespace tarvolo {
 
@@ -21,6 +23,11 @@ Component* FindReceiver(const GameObject& target, const ClickBinding& binding) {
   return nullptr;
 }
 }  // namespace
+
+bool Button::held() const {
+  const UiSystem* ui = engine().GetSystem<UiSystem>();
+  return ui && ui->pressedButton() == this && interactable;
+}
 
 bool Button::Click() {
   if (!interactable || !isActiveAndEnabled()) return false;

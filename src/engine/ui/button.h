@@ -39,6 +39,8 @@ class Button : public Component {
   void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
   /// Runs the bindings and listeners when the button can be clicked; true when it could.
   bool Click();
+  /// Pressed and not yet released: shown pushed in.
+  bool held() const;
 
  private:
   std::vector<std::function<void()>> listeners_;

@@ -46,6 +46,8 @@ Button* UiSystem::ButtonAt(const Engine& engine, Vector2 screen) {
 
 bool UiSystem::PointerOverUi(Engine& engine) { return HitTest(engine, engine.input().mousePosition()) != nullptr; }
 
+const Button* UiSystem::pressedButton() const { return pressed_.Get(); }
+
 void UiSystem::AfterUpdate(Engine& engine) {
   Input& input = engine.input();
   if (input.GetMouseButtonDown(0)) pressed_ = ButtonAt(engine, input.mousePosition());

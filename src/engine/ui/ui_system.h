@@ -26,6 +26,8 @@ class UiSystem : public EngineSystem {
   static Button* ButtonAt(const Engine& engine, Vector2 screen);
   /// Whether the pointer's current position is over a graphic that takes hits.
   static bool PointerOverUi(Engine& engine);
+  /// The button pressed and not yet released, or nullptr.
+  const Button* pressedButton() const;
 
  private:
   Handle<Button> pressed_;
