@@ -1,0 +1,17 @@
+#include "duel/duel_components.h"
+
+#include "duel/matching_room_controller.h"
+#include "duel/network_service.h"
+
+namespace tarvolo {
+
+void RegisterDuelComponents(ComponentRegistry& registry) {
+  registry.Register<NetworkView>("NetworkView");
+  registry.Register<MatchingRoomController>("MatchingRoomController")
+      .Ref("PanelConnecting", &MatchingRoomController::PanelConnecting)
+      .Ref("PanelDisconnected", &MatchingRoomController::PanelDisconnected)
+      .Field("maxPlayersPerRoom", &MatchingRoomController::maxPlayersPerRoom)
+      .Field("gameVersion", &MatchingRoomController::gameVersion);
+}
+
+}  // namespace tarvolo
