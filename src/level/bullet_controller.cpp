@@ -35,29 +35,42 @@ void BulletController::HitEnemyZone(Collider& zone, bool head) {
   locked = true;
   // Only the enemy at the root of the zone's tree counts: a zone on something else (a dead
   // enemy on its roller) lets the bullet fly on, spent.
-  EnemyController* enemy = zone.transform().root().gameObject().GetComponent<EnemyController>();
-  if (!enemy) return;
-  if (head) enemy->HeadShotDamage(damage);
-  else enemy->HitDamage(damage);
-
-  const Vector3 flight = transform().position() - startPos;
+  const std::optional<int> enemyId = Strike(zone.transform().root().gameObject(), head);
+  if (!enemyId) return;
   RaycastHit hit;
-  if (flight.sqrMagnitude() > 0 &&
-      PhysicsWorld::Of(engine()).Raycast(startPos, flight.normalized(), kImpactRayLength, layerMask, hit)) {
-    GameController::PlayBloodEff(enemy->enemyId, hit.point + flight.normalized() * kBloodDepth, hit.normal,
-                                 transform().right());
+  if (ImpactRay(hit)) {
+    const Vector3 flight = (transform().position() - startPos).normalized();
+    ShowBlood(*enemyId, hit.point + flight * kBloodDepth, hit.normal, transform().right());
   }
   engine().Destroy(&gameObject());
 }
 
 void BulletController::HitOther() {
-  const Vector3 flight = transform().position() - startPos;
   RaycastHit hit;
-  if (flight.sqrMagnitude() > 0 &&
-      PhysicsWorld::Of(engine()).Raycast(startPos, flight.normalized(), kImpactRayLength, layerMask, hit)) {
-    GameController::PlaySubBulletEff(hit.point, hit.normal, transform().right());
-  }
+  if (ImpactRay(hit)) ShowWallImpact(hit.point, hit.normal, transform().right());
   engine().Destroy(&gameObject());
+}
+
+bool BulletController::ImpactRay(RaycastHit& hit) const {
+  const Vector3 flight = transform().position() - startPos;
+  return flight.sqrMagnitude() > 0 &&
+         PhysicsWorld::Of(engine()).Raycast(startPos, flight.normalized(), kImpactRayLength, layerMask, hit);
+}
+
+std::optional<int> BulletController::Strike(GameObject& root, bool head) {
+  EnemyController* enemy = root.GetComponent<EnemyController>();
+  if (!enemy) return std::nullopt;
+  if (head) enemy->HeadShotDamage(damage);
+  else enemy->HitDamage(damage);
+  return enemy->enemyId;
+}
+
+void BulletController::ShowBlood(int enemyId, Vector3 point, Vector3 normal, Vector3 right) {
+  GameController::PlayBloodEff(enemyId, point, normal, right);
+}
+
+void BulletController::ShowWallImpact(Vector3 point, Vector3 normal, Vector3 right) {
+  GameController::PlaySubBulletEff(point, normal, right);
 }
 
 }  // namespace tarvolo

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/component.h"
+#include "engine/game_object.h"
 #include "engine/math.h"
+#include "engine/physics/physics_world.h"
 #include "level/layers.h"
 
 namespace tarvolo {
@@ -33,9 +36,17 @@ class BulletController : public Component {
   void OnTriggerEnter(Collider& other) override;
   bool wantsUpdates() const override { return false; }
 
+ protected:
+  /// Deals the hit to the enemy whose tree `root` is; that enemy's id for its blood, or
+  /// nullopt when `root` is no enemy of this bullet (it then flies on, spent).
+  virtual std::optional<int> Strike(GameObject& root, bool head);
+  virtual void ShowBlood(int enemyId, Vector3 point, Vector3 normal, Vector3 right);
+  virtual void ShowWallImpact(Vector3 point, Vector3 normal, Vector3 right);
+
  private:
   void HitEnemyZone(Collider& zone, bool head);
   void HitOther();
+  bool ImpactRay(RaycastHit& hit) const;
 };
 
 }  // namespace tarvolo

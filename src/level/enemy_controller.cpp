@@ -221,6 +221,10 @@ void EnemyController::AimStep() {
   enemyState = kFired;
   if (EnemyGunController* gun = scriptEnemyGunController.Get()) gun->Fire();
   SetAnimEnabled(false);
+  OnFired();
+}
+
+void EnemyController::OnFired() {
   if (GameController* controller = scriptGameController.Get()) controller->PlaySoundEnemyFire();
 }
 
@@ -265,6 +269,7 @@ void EnemyController::LandFromCarrier() {
 
 void EnemyController::CalculateNextPoint() {
   if (currGoIndex >= static_cast<int>(ListPointsToAttack.size()) - 1) {
+    OnLegEnded();
     enemyState = kTurning;
     SetAnimState(kAnimIdle);
     PlayDust(false);
@@ -286,9 +291,13 @@ void EnemyController::CalculateNextPoint() {
 
 void EnemyController::ChangeToWaitState() {
   enemyState = kWaiting;
-  if (GameController* controller = scriptGameController.Get()) controller->enemyState = GameController::kEnemyWaiting;
+  OnWaiting();
   isHitDamage = false;
   if (haveShield) SetShieldShown(true);
+}
+
+void EnemyController::OnWaiting() {
+  if (GameController* controller = scriptGameController.Get()) controller->enemyState = GameController::kEnemyWaiting;
 }
 
 void EnemyController::ResetToWaitState() {

@@ -108,9 +108,9 @@ class EnemyController : public Component {
   void GoToNextAttackPoint(const Leg& _listPoint);
   void FireToPlayer();
   void ResetToWaitState();
-  void HitDamage(int damage);
-  void HeadShotDamage(int damage);
-  void Die();
+  virtual void HitDamage(int damage);
+  virtual void HeadShotDamage(int damage);
+  virtual void Die();
   void GotoNext();
   void ResetLockHitDamage() { lockHitDamage = false; }
   void ResetStartIdle();
@@ -127,6 +127,19 @@ class EnemyController : public Component {
   /// The head's hit zone (the first collider tagged "EnemyHead" in the enemy's tree).
   Collider* HeadCollider() const;
 
+ protected:
+  /// The last point of the leg was reached (before the enemy turns to the player).
+  virtual void OnLegEnded() {}
+  /// The enemy faces the player at its post and waits.
+  virtual void OnWaiting();
+  /// The gun has just fired at the player.
+  virtual void OnFired();
+  void PlayDust(bool playing);
+  void SetAnimState(int state);
+  void PlayAnim(const char* stateName);
+  void SetAnimEnabled(bool enabled);
+  void SetShieldShown(bool shown);
+
  private:
   void RunStep(float dt);
   void TurnToPlayer(float dt);
@@ -139,11 +152,6 @@ class EnemyController : public Component {
   void TakeHit(int damage, bool head);
   void StartLeg(bool playDust);
   void TurnTowards(Vector3 heading, float t);
-  void SetShieldShown(bool shown);
-  void PlayDust(bool playing);
-  void SetAnimState(int state);
-  void PlayAnim(const char* stateName);
-  void SetAnimEnabled(bool enabled);
 
   Handle<Collider> head_;
 };

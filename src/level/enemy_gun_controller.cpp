@@ -13,15 +13,19 @@ const MethodTable& EnemyGunController::Methods() {
 }
 
 void EnemyGunController::Fire() {
+  const GameObject* muzzlePoint = firePos.Get();
+  const Transform& from = muzzlePoint ? muzzlePoint->transform() : transform();
+  Shoot(from.position(), from.rotation(), from.forward());
+}
+
+void EnemyGunController::Shoot(Vector3 position, Quaternion rotation, Vector3 forward) {
   if (GameObject* flash = muzzle.Get()) flash->SetActive(true);
   Invoke("hideMuzzle", kMuzzleFlashSeconds);
 
-  const GameObject* muzzlePoint = firePos.Get();
-  const Transform& from = muzzlePoint ? muzzlePoint->transform() : transform();
-  if (GameObject* bullet = engine().Instantiate(bulletTemplate, from.position(), from.rotation())) {
-    bullet->transform().SetForward(from.forward());
+  if (GameObject* bullet = engine().Instantiate(bulletTemplate, position, rotation)) {
+    bullet->transform().SetForward(forward);
     bullet->SetActive(true);
-    if (auto* body = bullet->GetComponent<Rigidbody>()) body->velocity = from.forward() * speed;
+    if (auto* body = bullet->GetComponent<Rigidbody>()) body->velocity = forward * speed;
   }
   transform().SetLocalPosition(Vector3(0, kRecoilLift, 0));
   Invoke("ResetRecoil", kRecoilSeconds);

@@ -5,6 +5,7 @@
 
 #include "engine/component.h"
 #include "engine/game_object.h"
+#include "engine/math.h"
 #include "engine/object.h"
 
 namespace tarvolo {
@@ -27,6 +28,10 @@ class EnemyGunController : public Component {
   void Fire();
   void hideMuzzle();
   void ResetRecoil();
+
+ protected:
+  /// The flash, one bullet from `position` along `forward` and the kick.
+  void Shoot(Vector3 position, Quaternion rotation, Vector3 forward);
 };
 
 }  // namespace tarvolo

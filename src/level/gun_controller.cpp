@@ -46,19 +46,23 @@ float GunController::SpreadDegrees(int level, int step) {
 }
 
 void GunController::Fire() {
+  const GameObject* muzzlePoint = firePos.Get();
+  const Transform& from = muzzlePoint ? muzzlePoint->transform() : transform();
+  const int level = GameMaster::UserLevel();
+  const float tilt = level >= kFirstLevelWithSpread ? SpreadDegrees(level, random().Range(0, kSpreadSteps)) : 0;
+  if (GameObject* bullet = Shoot(from.position(), from.rotation(), from.forward(), tilt)) {
+    if (auto* shot = bullet->GetComponent<BulletController>()) shot->SetDamage(damage);
+  }
+}
+
+GameObject* GunController::Shoot(Vector3 position, Quaternion rotation, Vector3 forward, float tiltDegrees) {
   SetShown(muzzle, true);
   Invoke("hideMuzzle", kMuzzleFlashSeconds);
 
-  const GameObject* muzzlePoint = firePos.Get();
-  const Transform& from = muzzlePoint ? muzzlePoint->transform() : transform();
-  GameObject* bullet = engine().Instantiate(bulletTemplate, from.position(), from.rotation());
+  GameObject* bullet = engine().Instantiate(bulletTemplate, position, rotation);
   if (bullet) {
-    bullet->transform().SetForward(from.forward());
-    const int level = GameMaster::UserLevel();
-    if (level >= kFirstLevelWithSpread) {
-      const float tilt = SpreadDegrees(level, random().Range(0, kSpreadSteps));
-      bullet->transform().Rotate(Vector3(tilt, 0, 0), Space::Self);
-    }
+    bullet->transform().SetForward(forward);
+    if (tiltDegrees != 0) bullet->transform().Rotate(Vector3(tiltDegrees, 0, 0), Space::Self);
   }
   if (type == kTypeShowsShell) {
     SetShown(bulletDefaul, false);
@@ -67,10 +71,10 @@ void GunController::Fire() {
   if (bullet) {
     bullet->SetActive(true);
     if (auto* body = bullet->GetComponent<Rigidbody>()) body->velocity = bullet->transform().forward() * speed;
-    if (auto* shot = bullet->GetComponent<BulletController>()) shot->SetDamage(damage);
   }
   transform().SetLocalPosition(Vector3(0, kRecoilLift, 0));
   Invoke("ResetRecoil", kRecoilSeconds);
+  return bullet;
 }
 
 void GunController::SetGunParams(int _dam, int _bullet) {

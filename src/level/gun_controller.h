@@ -6,6 +6,7 @@
 
 #include "engine/component.h"
 #include "engine/game_object.h"
+#include "engine/math.h"
 #include "engine/object.h"
 
 namespace tarvolo {
@@ -34,7 +35,7 @@ class GunController : public Component {
   Handle<GameObject> bulletDefaul;
 
   /// Fires one bullet.
-  void Fire();
+  virtual void Fire();
   void SetGunParams(int _dam, int _bullet);
   int GunId() const { return gunId; }
   void SetGunId(int id) { gunId = id; }
@@ -48,6 +49,12 @@ class GunController : public Component {
   /// The tilt in degrees about the bullet's own x axis for a shot on `level` with the draw
   /// `step` (0 to 5); levels below 16 shoot straight.
   static float SpreadDegrees(int level, int step);
+
+ protected:
+  /// The flash, the bullet (created at `position` with `rotation`, then turned to `forward`
+  /// and tilted by `tiltDegrees` about its own x axis), the shell and the kick of one shot.
+  /// Returns the bullet, launched, or nullptr.
+  GameObject* Shoot(Vector3 position, Quaternion rotation, Vector3 forward, float tiltDegrees);
 };
 
 }  // namespace tarvolo

@@ -68,7 +68,7 @@ void PlayerController::LoadGun(int gunId) {
   const GunItemInfo info = GameMaster::GetGunItemInfo(gunId);
   currGunId = gunId;
   GameObject* hand = gunHandle.Get();
-  GameObject* gun = engine().Instantiate("Guns/Gun_" + info.path, hand ? &hand->transform() : &transform());
+  GameObject* gun = engine().Instantiate(GunTemplate(info.path), hand ? &hand->transform() : &transform());
   if (gun) {
     gun->transform().SetLocalPosition(Vector3::zero());
     gun->transform().SetLocalRotation(Quaternion::identity());
@@ -141,6 +141,7 @@ void PlayerController::CalculateNextPoint() {
     TargetPoint = ListPointsToAttack[static_cast<std::size_t>(currGoIndex)];
     return;
   }
+  OnLegEnded();
   PlayDust(false);
   if (playerState == kToGate) return;
   playerState = kTurning;
@@ -183,6 +184,7 @@ void PlayerController::ChangeToAttackState() {
   }
   SetGuideLineShown(OnGuidedLevel());
   SetAnimSpeed(speedGun);
+  OnAimTaken();
 }
 
 void PlayerController::ChangeToFailState() {

@@ -4,6 +4,8 @@
 // coins, walks into the exit gate and dies when the enemy's bullet hits it.
 #pragma once
 
+#include <string>
+
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/math.h"
@@ -81,16 +83,16 @@ class PlayerController : public Component {
   void LoadGun(int gunId);
   /// Swaps the gun in hand; nothing happens when `gunId` is already in hand.
   void EquipNewGun(int gunId);
-  void GoToAttackPoint(const Leg& _listPoint);
+  virtual void GoToAttackPoint(const Leg& _listPoint);
   void SetEndOfGame() { playerState = kToGate; }
   /// Turns to face the stop again and aims (after a continue).
   void ResetAttackState();
   /// Aims at once (a character rebuilt while aiming).
   void SetAttackState();
   void FireBullet();
-  void CallFireBullet();
+  virtual void CallFireBullet();
   void ResetAnimationSpeed();
-  void Die();
+  virtual void Die();
   void HidePlayer();
   void ChangeToIdleInShop();
   void ChangeToIdleInGame();
@@ -111,6 +113,19 @@ class PlayerController : public Component {
   };
   static Volley VolleyFor(int bullets);
 
+ protected:
+  /// The gun template of a gun record's `path`.
+  virtual std::string GunTemplate(const std::string& path) const { return "Guns/Gun_" + path; }
+  /// The last point of a leg was reached (before the character turns to its stop).
+  virtual void OnLegEnded() {}
+  /// The character faces its stop and takes aim.
+  virtual void OnAimTaken() {}
+  virtual void SetAnimState(int state);
+  void SetAimFanShown(bool shown);
+  void PlayDust(bool playing);
+  void PlayAnim(const char* stateName);
+  void SetAnimSpeed(float value);
+
  private:
   void WalkStep(float dt);
   void TurnToStop(float dt);
@@ -118,13 +133,8 @@ class PlayerController : public Component {
   void ChangeToAttackState();
   void ChangeToFailState();
   void FaceForward(Vector3 heading, float t);
-  void SetAimFanShown(bool shown);
   void SetGuideLineShown(bool shown);
   bool OnGuidedLevel() const;
-  void PlayDust(bool playing);
-  void SetAnimState(int state);
-  void PlayAnim(const char* stateName);
-  void SetAnimSpeed(float value);
 };
 
 }  // namespace tarvolo
