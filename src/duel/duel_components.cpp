@@ -1,11 +1,13 @@
 #include "duel/duel_components.h"
 
+#include "duel/duel_actor_components.h"
 #include "duel/matching_room_controller.h"
 #include "duel/network_service.h"
 
 namespace tarvolo {
 
 void RegisterDuelComponents(ComponentRegistry& registry) {
+  RegisterDuelActorComponents(registry);
   registry.Register<NetworkView>("NetworkView");
   registry.Register<MatchingRoomController>("MatchingRoomController")
       .Ref("PanelConnecting", &MatchingRoomController::PanelConnecting)

@@ -1,0 +1,68 @@
+#include "duel/remote_enemy_controller.h"
+
+#include "duel/duel_arena.h"
+#include "duel/duel_enemy_guns.h"
+#include "engine/engine.h"
+
+namespace tarvolo {
+
+const MethodTable& RemoteEnemyController::Methods() {
+  static const MethodTable table =
+      MethodTable(&EnemyController::Methods())
+          .Add("RemoteStopToAttack", &RemoteEnemyController::RemoteStopToAttack)
+          .Add("EnemyGunFireBulletOnNetwork", &RemoteEnemyController::EnemyGunFireBulletOnNetwork)
+          .Add("EnemyDieOnNetwork", &RemoteEnemyController::EnemyDieOnNetwork)
+          .Add("HideDustEffect", &RemoteEnemyController::HideDustEffect);
+  return table;
+}
+
+DuelArena* RemoteEnemyController::Arena() const { return arena_ ? arena_ : DuelArena::Of(engine()); }
+
+void RemoteEnemyController::Start() {
+  EnemyController::Start();
+  Invoke("ShowDustEffect", kDustShownAfter);
+  Invoke("HideDustEffect", kDustHiddenAfter);
+}
+
+void RemoteEnemyController::Update() {
+  if (enemyState == kDead) return;
+  const float dt = time().deltaTime;
+  Transform& body = transform();
+  if (body.position() != networkPosition) {
+    const float step = (movementSpeed > 0 ? movementSpeed : kCatchUpSpeed) * dt;
+    body.SetPosition(Vector3::MoveTowards(body.position(), networkPosition, step));
+  }
+  body.SetRotation(Quaternion::Lerp(body.rotation(), networkRotation, kTurnRate * dt));
+}
+
+void RemoteEnemyController::SerializeState(StateStream& stream) {
+  stream.Read(networkPosition);
+  stream.Read(networkRotation);
+  stream.Read(movementSpeed);
+  stream.Read(tmpEnemyState);
+  stream.Read(tmpAniState);
+  if (tmpAniState != aniState) {
+    aniState = tmpAniState;
+    SetAnimState(aniState);
+  }
+  enemyState = tmpEnemyState;
+  if ((networkPosition - transform().position()).sqrMagnitude() > kJumpSqrDistance) {
+    transform().SetPosition(networkPosition);
+    transform().SetRotation(networkRotation);
+  }
+}
+
+void RemoteEnemyController::EnemyGunFireBulletOnNetwork(Vector3 pos, Vector3 dir) {
+  enemyState = kFired;
+  if (DuelArena* arena = Arena()) arena->PlaySoundEnemyFire();
+  if (auto* gun = dynamic_cast<RemoteEnemyGunController*>(scriptEnemyGunController.Get())) gun->Fire(pos, dir);
+  SetAnimEnabled(false);
+}
+
+void RemoteEnemyController::EnemyDieOnNetwork() {
+  enemyState = kDead;
+  SetAnimState(kAnimDead);
+  if (DuelArena* arena = Arena()) arena->ShowRollDie(transform());
+}
+
+}  // namespace tarvolo
