@@ -1,10 +1,13 @@
 #include "app/game_setup.h"
 
 #include <cstdlib>
+#include <mutex>
 #include <random>
 
 #include <spdlog/spdlog.h>
 
+#include "duel/duel_components.h"
+#include "duel/enet_network_client.h"
 #include "engine/device_id.h"
 #include "engine/sqlite_store.h"
 #include "engine/system_clock.h"
@@ -19,9 +22,12 @@ namespace tarvolo {
 
 void InstallGame(Engine& engine) {
   RegisterGameComponentTypes();
+  static std::once_flag duelRegistered;
+  std::call_once(duelRegistered, [] { RegisterDuelComponents(); });
   std::shared_ptr<TemplateLibrary> library = InstallTemplateLoader(engine);
   RegisterLoadingScene(engine);
   engine.RegisterScene(kHomeSceneIndex, "Home", WithHomeController(LayoutScene(library, "Scenes/Home")));
+  engine.RegisterScene(kDuelSceneIndex, "Duel", LayoutScene(library, "Scenes/Duel"));
 }
 
 std::filesystem::path AssetRoot() {
@@ -43,6 +49,8 @@ std::unique_ptr<Engine> CreateGameEngine(std::uint64_t seed, const GamePaths& pa
   engine->SetAssetRoot(AssetRoot().string());
   engine->SetDataDir(paths.dataDir.string());
   InstallDesktopServices(*engine, paths.dataDir, paths.configDir);
+  const Settings& settings = ServicesOf(*engine).settings;
+  engine->AddSystem<EnetNetworkClient>(settings.roomServerHost, settings.roomServerPort);
   InstallGame(*engine);
   if (engine->HasScene(kFirstSceneBuildIndex)) {
     engine->LoadScene(kFirstSceneBuildIndex);

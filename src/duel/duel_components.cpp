@@ -1,5 +1,6 @@
 #include "duel/duel_components.h"
 
+#include "duel/duel_arena_components.h"
 #include "duel/duel_actor_components.h"
 #include "duel/matching_room_controller.h"
 #include "duel/network_service.h"
@@ -14,6 +15,7 @@ void RegisterDuelComponents(ComponentRegistry& registry) {
       .Ref("PanelDisconnected", &MatchingRoomController::PanelDisconnected)
       .Field("maxPlayersPerRoom", &MatchingRoomController::maxPlayersPerRoom)
       .Field("gameVersion", &MatchingRoomController::gameVersion);
+  RegisterDuelArenaComponents(registry);
 }
 
 }  // namespace tarvolo
