@@ -17,16 +17,12 @@ const MethodTable& RemoteEnemyGunController::Methods() {
 }
 
 const MethodTable& LocalEnemyBulletController::Methods() {
-  static const MethodTable table;
+  static const MethodTable table(&EnemyBulletController::Methods());
   return table;
 }
 
-// Awake rather than Start, as the player's bullets: a contact in the next physics step comes first.
-void LocalEnemyBulletController::Awake() { engine().Destroy(&gameObject(), kLifetime); }
-
 void LocalEnemyBulletController::OnTriggerEnter(Collider& other) {
   if (!other.gameObject().CompareTag(PlayerController::kTag)) return;
-  // The opponent's mirror carries no LocalPlayerController: the bullet flies through it.
   auto* player = other.transform().root().gameObject().GetComponent<LocalPlayerController>();
   if (!player) return;
   player->Die();
@@ -34,11 +30,9 @@ void LocalEnemyBulletController::OnTriggerEnter(Collider& other) {
 }
 
 const MethodTable& RemoteEnemyBulletController::Methods() {
-  static const MethodTable table;
+  static const MethodTable table(&EnemyBulletController::Methods());
   return table;
 }
-
-void RemoteEnemyBulletController::Awake() { engine().Destroy(&gameObject(), kLifetime); }
 
 void RemoteEnemyBulletController::OnTriggerEnter(Collider& other) {
   if (other.gameObject().CompareTag(PlayerController::kTag)) engine().Destroy(&gameObject());

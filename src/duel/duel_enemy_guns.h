@@ -2,7 +2,7 @@
 // character and flies through the opponent's mirror; the mirror enemy's bullet is harmless.
 #pragma once
 
-#include "engine/component.h"
+#include "level/enemy_bullet_controller.h"
 #include "level/enemy_gun_controller.h"
 
 namespace tarvolo {
@@ -19,26 +19,21 @@ class RemoteEnemyGunController : public EnemyGunController {
   void Fire(Vector3 pos, Vector3 dir) { Shoot(pos, Quaternion::identity(), dir); }
 };
 
-class LocalEnemyBulletController : public Component {
+/// Kills only this device's own character; anything else, the opponent's mirror included, it
+/// flies through.
+class LocalEnemyBulletController : public EnemyBulletController {
   TARVOLO_COMPONENT(LocalEnemyBulletController)
 
  public:
-  static constexpr float kLifetime = 1;
-
-  void Awake() override;
   void OnTriggerEnter(Collider& other) override;
-  bool wantsUpdates() const override { return false; }
 };
 
-class RemoteEnemyBulletController : public Component {
+/// Ends on any character, the local one or the mirror, and does nothing else.
+class RemoteEnemyBulletController : public EnemyBulletController {
   TARVOLO_COMPONENT(RemoteEnemyBulletController)
 
  public:
-  static constexpr float kLifetime = 1;
-
-  void Awake() override;
   void OnTriggerEnter(Collider& other) override;
-  bool wantsUpdates() const override { return false; }
 };
 
 }  // namespace tarvolo

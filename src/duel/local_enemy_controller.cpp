@@ -23,12 +23,6 @@ const MethodTable& LocalEnemyController::Methods() {
   return table;
 }
 
-DuelArena* LocalEnemyController::Arena() const { return arena_ ? arena_ : DuelArena::Of(engine()); }
-
-void LocalEnemyController::Send(const char* method, std::vector<MethodArg> args) {
-  if (auto* view = gameObject().GetComponent<NetworkView>()) view->RPC(method, CallTarget::Others, std::move(args));
-}
-
 void LocalEnemyController::Start() {
   EnemyController::Start();
   Invoke("CallAutoFireToPlayer", kAutoFireSeconds);
@@ -47,7 +41,7 @@ void LocalEnemyController::RemoveCallAutoFire() { CancelInvoke("CallAutoFireToPl
 
 void LocalEnemyController::OnLegEnded() {
   localSpeed = 0;
-  Send("RemoteStopToAttack");
+  SendToOthers(*this, "RemoteStopToAttack");
 }
 
 void LocalEnemyController::OnWaiting() {
@@ -56,8 +50,8 @@ void LocalEnemyController::OnWaiting() {
 
 void LocalEnemyController::OnFired() {
   if (const GameObject* firePoint = gunFirePos.Get()) {
-    Send("EnemyGunFireBulletOnNetwork",
-         {MethodArg(firePoint->transform().position()), MethodArg(firePoint->transform().forward())});
+    SendToOthers(*this, "EnemyGunFireBulletOnNetwork",
+                 {MethodArg(firePoint->transform().position()), MethodArg(firePoint->transform().forward())});
   }
   if (DuelArena* arena = Arena()) arena->PlaySoundEnemyFire();
 }
@@ -110,7 +104,7 @@ void LocalEnemyController::Die() {
   if (enemyType == kTypeBoss) {
     if (GameObject* icon = iconRequireHeadshot.Get()) icon->SetActive(false);
   }
-  Send("EnemyDieOnNetwork");
+  SendToOthers(*this, "EnemyDieOnNetwork");
   DuelArena* arena = Arena();
   if (arena) arena->EnemyIsDie();
   SetShieldShown(false);

@@ -5,6 +5,7 @@
 // to the opponent's mirror of it.
 #pragma once
 
+#include "duel/duel_actor_support.h"
 #include "duel/network_service.h"
 #include "level/enemy_controller.h"
 
@@ -45,8 +46,7 @@ class LocalEnemyController : public EnemyController, public StateSerializer {
   void OnFired() override;
 
  private:
-  DuelArena* Arena() const;
-  void Send(const char* method, std::vector<MethodArg> args = {});
+  DuelArena* Arena() const { return ArenaFor(*this, arena_); }
   void ShowDamageText(int damage);
 
   DuelArena* arena_ = nullptr;

@@ -9,17 +9,13 @@ namespace tarvolo {
 
 namespace {
 constexpr const char* kGateTag = "Gate";
+/// The arena's playerState of a dead character: it no longer takes aim.
+constexpr int kArenaPlayerDead = 100;
 }  // namespace
 
 const MethodTable& LocalPlayerController::Methods() {
   static const MethodTable table(&PlayerController::Methods());
   return table;
-}
-
-DuelArena* LocalPlayerController::Arena() const { return arena_ ? arena_ : DuelArena::Of(engine()); }
-
-void LocalPlayerController::Send(const char* method, std::vector<MethodArg> args) {
-  if (auto* view = gameObject().GetComponent<NetworkView>()) view->RPC(method, CallTarget::Others, std::move(args));
 }
 
 void LocalPlayerController::Update() {
@@ -30,18 +26,18 @@ void LocalPlayerController::Update() {
 }
 
 void LocalPlayerController::GoToAttackPoint(const Leg& _listPoint) {
-  Send("RemoteGoToAttackPoint");
+  SendToOthers(*this, "RemoteGoToAttackPoint");
   PlayerController::GoToAttackPoint(_listPoint);
 }
 
 void LocalPlayerController::OnLegEnded() {
-  Send("RemoteStopToAttack");
+  SendToOthers(*this, "RemoteStopToAttack");
   localSpeed = 0;
 }
 
 void LocalPlayerController::OnAimTaken() {
   DuelArena* arena = Arena();
-  if (arena && arena->playerState != kAnimDead) arena->playerState = kAiming;
+  if (arena && arena->playerState != kArenaPlayerDead) arena->playerState = kAiming;
 }
 
 void LocalPlayerController::CallFireBullet() {
@@ -51,13 +47,13 @@ void LocalPlayerController::CallFireBullet() {
   gun->Fire();
   const GameObject* firePoint = gun->firePos.Get();
   const Transform& from = firePoint ? firePoint->transform() : gun->transform();
-  Send("GunFireBulletOnNetwork", {MethodArg(from.position()), MethodArg(from.forward())});
+  SendToOthers(*this, "GunFireBulletOnNetwork", {MethodArg(from.position()), MethodArg(from.forward())});
 }
 
 void LocalPlayerController::OnTriggerEnter(Collider& other) {
   if (!other.gameObject().CompareTag(kGateTag) || playerState == kToGate) return;
   SetAimFanShown(false);
-  Send("PlayerHitTarget");
+  SendToOthers(*this, "PlayerHitTarget");
   if (DuelArena* arena = Arena()) arena->CallShowGameWin(2);
   playerState = kToGate;
   SetAnimState(kAnimAtGate);
@@ -69,7 +65,7 @@ void LocalPlayerController::Die() {
   if (arena) arena->PlayerIsDie();
   SetAnimState(kAnimDead);
   if (arena) arena->ShowRollDiePlayer(transform());
-  Send("PlayerDieOnNetwork");
+  SendToOthers(*this, "PlayerDieOnNetwork");
 }
 
 void LocalPlayerController::SetAnimState(int state) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "duel/duel_actor_support.h"
 #include "duel/network_service.h"
 #include "level/player_controller.h"
 
@@ -37,8 +38,7 @@ class LocalPlayerController : public PlayerController, public StateSerializer {
   void SetAnimState(int state) override;
 
  private:
-  DuelArena* Arena() const;
-  void Send(const char* method, std::vector<MethodArg> args = {});
+  DuelArena* Arena() const { return ArenaFor(*this, arena_); }
 
   DuelArena* arena_ = nullptr;
 };

@@ -16,8 +16,6 @@ const MethodTable& RemoteEnemyController::Methods() {
   return table;
 }
 
-DuelArena* RemoteEnemyController::Arena() const { return arena_ ? arena_ : DuelArena::Of(engine()); }
-
 void RemoteEnemyController::Start() {
   EnemyController::Start();
   Invoke("ShowDustEffect", kDustShownAfter);
@@ -26,13 +24,8 @@ void RemoteEnemyController::Start() {
 
 void RemoteEnemyController::Update() {
   if (enemyState == kDead) return;
-  const float dt = time().deltaTime;
-  Transform& body = transform();
-  if (body.position() != networkPosition) {
-    const float step = (movementSpeed > 0 ? movementSpeed : kCatchUpSpeed) * dt;
-    body.SetPosition(Vector3::MoveTowards(body.position(), networkPosition, step));
-  }
-  body.SetRotation(Quaternion::Lerp(body.rotation(), networkRotation, kTurnRate * dt));
+  FollowReceivedPose(transform(), networkPosition, networkRotation, movementSpeed, kCatchUpSpeed, kTurnRate,
+                     time().deltaTime);
 }
 
 void RemoteEnemyController::SerializeState(StateStream& stream) {

@@ -3,6 +3,7 @@
 // when told. Nothing on this device hurts it.
 #pragma once
 
+#include "duel/duel_actor_support.h"
 #include "duel/network_service.h"
 #include "level/enemy_controller.h"
 
@@ -44,7 +45,7 @@ class RemoteEnemyController : public EnemyController, public StateSerializer {
   void SerializeState(StateStream& stream) override;
 
  private:
-  DuelArena* Arena() const;
+  DuelArena* Arena() const { return ArenaFor(*this, arena_); }
 
   DuelArena* arena_ = nullptr;
 };

@@ -17,8 +17,6 @@ const MethodTable& RemotePlayerController::Methods() {
   return table;
 }
 
-DuelArena* RemotePlayerController::Arena() const { return arena_ ? arena_ : DuelArena::Of(engine()); }
-
 void RemotePlayerController::LoadGun(int gunId) {
   const GunItemInfo info = GameMaster::GetGunItemInfo(gunId);
   currGunId = gunId;
@@ -41,13 +39,8 @@ RemoteGunController* RemotePlayerController::Gun() const {
 
 void RemotePlayerController::Update() {
   if (aniState == kAnimDead) return;  // it lies where its death roll left it
-  const float dt = time().deltaTime;
-  Transform& body = transform();
-  if (body.position() != networkPosition) {
-    const float step = (movementSpeed > 0 ? movementSpeed : kCatchUpSpeed) * dt;
-    body.SetPosition(Vector3::MoveTowards(body.position(), networkPosition, step));
-  }
-  body.SetRotation(Quaternion::Lerp(body.rotation(), networkRotation, kTurnRate * dt));
+  FollowReceivedPose(transform(), networkPosition, networkRotation, movementSpeed, kCatchUpSpeed, kTurnRate,
+                     time().deltaTime);
 }
 
 void RemotePlayerController::SerializeState(StateStream& stream) {

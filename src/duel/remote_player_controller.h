@@ -3,6 +3,7 @@
 // at the gate into this device's win or loss.
 #pragma once
 
+#include "duel/duel_actor_support.h"
 #include "duel/network_service.h"
 #include "level/player_controller.h"
 
@@ -45,7 +46,7 @@ class RemotePlayerController : public PlayerController, public StateSerializer {
   void SerializeState(StateStream& stream) override;
 
  private:
-  DuelArena* Arena() const;
+  DuelArena* Arena() const { return ArenaFor(*this, arena_); }
 
   DuelArena* arena_ = nullptr;
 };
