@@ -32,9 +32,6 @@ def swap_components(tree, names):
     return tree
 
 
-def unpadded(members):
-    """Members keyed by the plain number ("7", "24"), as the duel asks for them."""
-    return {str(int(key)): values for key, values in members.items()}
 
 
 def enemy_gun_name(side, number):
@@ -70,17 +67,15 @@ def character_family(side):
         del template["components"][0]["circleRenderer"]
         template["children"] = [model]
         template["layer"] = MIRROR_LAYER
-    del family["digits"]
-    family["members"] = unpadded(family["members"])
     return family
 
 
 def enemy_family(side):
-    members = unpadded({str(values["enemyId"]): values for values in gen_actors.enemy_members().values()})
-    members.update({str(values["enemyId"]): values for values in gen_actors.boss_members().values()})
+    # One family for both: the duel names enemies and bosses alike by their enemy id.
+    members = {"%03d" % values["enemyId"]: values
+               for values in list(gen_actors.enemy_members().values()) + list(gen_actors.boss_members().values())}
     family = swap_components(gen_actors.enemy_family(members), names_for(side))
     family["template"]["components"].append({"component": "NetworkView"})
-    del family["digits"]
     return family
 
 

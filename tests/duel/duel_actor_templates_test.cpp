@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/template/template_library.h"
 #include "level/level_components.h"
+#include "level/level_tables.h"
 #include "profile/catalogue.h"
 #include "profile/profile_components.h"
 
@@ -46,7 +47,7 @@ class DuelTemplates : public ::testing::Test {
 
 TEST_F(DuelTemplates, EveryCharacterOfBothSidesHasItsControllerOnANetworkView) {
   for (int outfit : {1, 15, 101, 112}) {
-    const std::string id = std::to_string(outfit);
+    const std::string id = ThreeDigits(outfit);
     for (GameObject* made : {engine.Instantiate("LocalCharacters/Local_Character_" + id),
                              engine.Instantiate("RemoteCharacters/Remote_Character_" + id)}) {
       ASSERT_NE(made, nullptr) << id;
@@ -62,8 +63,8 @@ TEST_F(DuelTemplates, EveryEnemyAndBossOfBothSidesCarriesItsIdTypeAndDuelGun) {
   for (int id = 1; id <= 63; ++id) {
     if (id > 19 && id < 24) continue;
     const int type = id >= 24 ? EnemyController::kTypeBoss : EnemyController::kTypeOrdinary;
-    auto* local = Make<LocalEnemyController>("LocalEnemies/Local_Enemy_" + std::to_string(id));
-    auto* mirror = Make<RemoteEnemyController>("RemoteEnemies/Remote_Enemy_" + std::to_string(id));
+    auto* local = Make<LocalEnemyController>("LocalEnemies/Local_Enemy_" + ThreeDigits(id));
+    auto* mirror = Make<RemoteEnemyController>("RemoteEnemies/Remote_Enemy_" + ThreeDigits(id));
     ASSERT_TRUE(local && mirror) << id;
     EXPECT_EQ(local->enemyId, id);
     EXPECT_EQ(mirror->enemyId, id);
