@@ -219,6 +219,34 @@ TEST_F(DuelActors, TheDeathsOnOneDeviceBecomeTheRightResultsOnTheOther) {
   EXPECT_EQ(mirror.aniState, PlayerController::kAnimDead);
 }
 
+TEST_F(DuelActors, AnEnemysShotKillsTheOwnersCharacterAndTheMirrorFiresAHarmlessBulletFromTheSentPoint) {
+  // The character stands where the enemy's muzzle points at its chest.
+  LocalPlayerController& owner = master->MakeLocalPlayer(kCharacterView, Vector3(-0.6f, 0.6f, 0));
+  LocalEnemyController& enemy = master->MakeLocalEnemy(kEnemyView, EnemyController::kTypeOrdinary);
+  RemoteEnemyController& mirror = guest->MakeMirrorEnemy(kEnemyView, Vector3(0, -100, 0));
+  LocalPlayerController& guestsOwn = guest->MakeLocalPlayer(2001, Vector3(-0.6f, 0.6f, 0));  // in the mirror shot's way
+  enemy.SetPlayerTransform(&owner.gameObject());
+  master->BringToPost(enemy, Vector3(0, 0, 8));
+
+  enemy.FireToPlayer();
+  RunFrames(3);
+  EXPECT_EQ(mirror.enemyState, EnemyController::kFired);
+  EXPECT_EQ(guest->arena.Count("SoundEnemyFire"), 1);
+  const std::vector<GameObject*> mirrorShots = guest->Live("Bullet");
+  ASSERT_EQ(mirrorShots.size(), 1u);
+  EXPECT_NE(mirrorShots[0]->GetComponent<RemoteEnemyBulletController>(), nullptr);
+  const Vector3 muzzle = enemy.gunFirePos.Get()->transform().position();
+  const Vector3 flown = mirrorShots[0]->transform().position() - muzzle;
+  EXPECT_LT(Vector3::Angle(flown, Vector3(0, 0, -1)), 0.5f) << "it left from the sent point";
+  EXPECT_LT(Vector3::Angle(mirrorShots[0]->GetComponent<Rigidbody>()->velocity, Vector3(0, 0, -1)), 0.5f);
+
+  RunSeconds(0.5f);
+  EXPECT_EQ(master->arena.Count("PlayerIsDie"), 1);
+  EXPECT_EQ(guest->arena.Count("PlayerIsDie"), 0) << "the mirror's bullet hurts nobody";
+  EXPECT_NE(guestsOwn.aniState, PlayerController::kAnimDead);
+  EXPECT_TRUE(guest->Live("Bullet").empty()) << "it ended on the character it reached";
+}
+
 TEST_F(DuelActors, TheLocalEnemysBulletPassesThroughTheMirrorAndKillsTheLocalCharacter) {
   LocalPlayerController& owner = master->MakeLocalPlayer(kCharacterView, Vector3(0, 0, 0));
   master->MakeMirrorPlayer(2001, Vector3(0, 0, 3));
