@@ -1,7 +1,7 @@
 #include "duel/duel_components.h"
 
-#include "duel/duel_arena_components.h"
 #include "duel/duel_actor_components.h"
+#include "duel/duel_arena_components.h"
 #include "duel/matching_room_controller.h"
 #include "duel/network_service.h"
 
