@@ -14,6 +14,10 @@ canvas:
     PanelWin, PanelLose the results with both players and an exit button
     PanelDisconnected   the connection dropped before a result: an exit button
 
+It also writes the home screen's matchmaker, assets/Panels/DuelMatching.json: the disabled
+MatchingRoomController with PanelConnecting (an exit button) and PanelDisconnected (a close
+button), which the game adds under the home scene's canvas.
+
     python3 tools/gen_duel_scene.py
 """
 
@@ -30,6 +34,8 @@ PLAYER_COLOR = "#4dabf7"
 FRIEND_COLOR = "#ff6b6b"
 DIM = "#000000a8"
 HEADSHOT_ICON = "Props/DuelHeadshotIcon"
+MATCHER = "MatchingRoomController"
+MATCHING_PANELS = "Panels/DuelMatching"
 
 
 def button(name, label_key, label, method, position, color=BUTTON_COLOR, size=(320, 110)):
@@ -213,10 +219,32 @@ def layout():
     ]}
 
 
+def matchmaker():
+    """Panels/DuelMatching: the home screen's matchmaker, disabled until the duel button, with its
+    two panels; the game puts it under the home scene's canvas."""
+    def matcher_button(name, key, content, method, position, color):
+        return ui(name, rect(size=(320, 110), position=position),
+                  [image(color, "UI/Button", raycast=True),
+                   {"component": "Button", "onClick": [{"target": ".", "component": MATCHER, "method": method}]}],
+                  [ui("Label", stretch(), text(content, 46, "#ffffff", key=key))])
+
+    connecting = ui("PanelConnecting", stretch(), [image("#000000c8", raycast=True)], [
+        label("Caption", "Connecting...", 50, (0, 120), 700, key="DUEL_CONNECTING"),
+        matcher_button("btnExit", "DUEL_CANCEL", "CANCEL", "OnClickExitFromConnecting", (0, -60), "#8d99ae"),
+    ], active=False)
+    disconnected = ui("PanelDisconnected", stretch(), [image("#000000c8", raycast=True)], [
+        label("Caption", "Connection lost", 50, (0, 120), 700, key="DUEL_DISCONNECTED"),
+        matcher_button("btnClose", "DUEL_CLOSE", "CLOSE", "OnClickExitFromDisconnected", (0, -60), BUTTON_COLOR),
+    ], active=False)
+    return ui(MATCHER, stretch(), [{"component": MATCHER, "enabled": False,
+                                           "PanelConnecting": "PanelConnecting", "PanelDisconnected": "PanelDisconnected"}], [connecting, disconnected])
+
+
 def main():
     write_asset("Scenes/Duel", layout())
     write_asset(HEADSHOT_ICON, headshot_icon())
-    print("wrote assets/Scenes/Duel.json and assets/%s.json" % HEADSHOT_ICON)
+    write_asset(MATCHING_PANELS, matchmaker())
+    print("wrote assets/Scenes/Duel.json, assets/%s.json and assets/%s.json" % (HEADSHOT_ICON, MATCHING_PANELS))
     return 0
 
 

@@ -9,6 +9,8 @@
 #include "duel/duel_components.h"
 #include "duel/enet_network_client.h"
 #include "engine/device_id.h"
+#include "engine/game_object.h"
+#include "engine/scene.h"
 #include "engine/sqlite_store.h"
 #include "engine/system_clock.h"
 #include "engine/template/template_library.h"
@@ -20,13 +22,32 @@
 
 namespace tarvolo {
 
+namespace {
+
+/// The home scene with the duel's matchmaker under its canvas, where the duel button finds it.
+SceneBuilder WithDuelMatchmaker(SceneBuilder layout) {
+  return [layout = std::move(layout)](Engine& engine, Scene& scene) {
+    layout(engine, scene);
+    for (GameObject* root : scene.rootObjects()) {
+      if (root->name() != "MainCanvas") continue;
+      if (!engine.Instantiate("Panels/DuelMatching", &root->transform())) {
+        spdlog::error("the duel's matchmaker could not be made: no duel from the home screen");
+      }
+      return;
+    }
+  };
+}
+
+}  // namespace
+
 void InstallGame(Engine& engine) {
   RegisterGameComponentTypes();
   static std::once_flag duelRegistered;
   std::call_once(duelRegistered, [] { RegisterDuelComponents(); });
   std::shared_ptr<TemplateLibrary> library = InstallTemplateLoader(engine);
   RegisterLoadingScene(engine);
-  engine.RegisterScene(kHomeSceneIndex, "Home", WithHomeController(LayoutScene(library, "Scenes/Home")));
+  engine.RegisterScene(kHomeSceneIndex, "Home",
+                       WithDuelMatchmaker(WithHomeController(LayoutScene(library, "Scenes/Home"))));
   engine.RegisterScene(kDuelSceneIndex, "Duel", LayoutScene(library, "Scenes/Duel"));
 }
 

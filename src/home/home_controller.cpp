@@ -45,6 +45,17 @@ void PlaceButton(const Handle<GameObject>& button, Vector2 position) {
   }
 }
 
+/// Enables the duel's matchmaker, which the game puts under the home canvas, and starts it;
+/// false when this home screen has none.
+bool StartDuelMatchmaking(GameObject* canvas) {
+  Transform* found = canvas ? canvas->transform().Find("MatchingRoomController") : nullptr;
+  if (!found) return false;
+  GameObject& matcher = found->gameObject();
+  matcher.SetActive(true);
+  for (const auto& component : matcher.components()) component->SetEnabled(true);
+  return CallOnPanel(Handle<GameObject>(&matcher), "StartConnectToServer");
+}
+
 }  // namespace
 
 const MethodTable& HomeController::Methods() {
@@ -253,7 +264,7 @@ void HomeController::Start() {
   ShowStartTexts();
   PlaceButton(btnRanking, kRankingButtonPos);
   PlaceButton(btnLuckySlot, kLuckySlotButtonPos);
-  SetShown(btnDuel, false);
+  SetShown(btnDuel, true);
   // A layout without the slot machine's panel shows no button for it.
   SetShown(btnLuckySlot, PanelSlotMachine.Get() != nullptr);
   AddDailyCoins();
@@ -595,7 +606,10 @@ void HomeController::OnClickOpenOnlineArena() {
     return;
   }
   SetShown(PanelConfirmOpenArena, false);
-  // The duel's matchmaking comes with its own issue; until then the button stays hidden.
+  GameController* controller = level();
+  if (!StartDuelMatchmaking(controller ? controller->MainCanvas.Get() : nullptr)) {
+    spdlog::warn("home: no duel matchmaker in this scene");
+  }
   GameMaster::LogEventAction("click_online_duel");
 }
 
