@@ -387,14 +387,7 @@ void OnlineArenaController::StartGame() {
 // ---------------------------------------------------------------- the race
 
 void OnlineArenaController::PlayerGotoAttackPoint() {
-  const int start = currPointIndex;
-  const int roadLength = static_cast<int>(ListRoadPoints.size());
-  ListPointsToAttack.clear();
-  for (int index = start; index < roadLength; ++index) {
-    ListPointsToAttack.push_back(ListRoadPoints[static_cast<std::size_t>(index)]);
-    currPointIndex = index;
-    if (index > start && ListRoadPoints[static_cast<std::size_t>(index)].Is(RoadPointKind::Stop)) break;
-  }
+  currPointIndex = BuildLegToNextStop(ListRoadPoints, currPointIndex, ListPointsToAttack);
   if (LocalPlayerController* player = localPlayer(); player && !ListPointsToAttack.empty()) {
     player->GoToAttackPoint(ListPointsToAttack);
   }

@@ -34,4 +34,15 @@ void LoadRoadPoints(const Transform& root, std::vector<RoadPoint>& road) {
   }
 }
 
+int BuildLegToNextStop(const std::vector<RoadPoint>& road, int start, Leg& leg) {
+  leg.clear();
+  int last = start;
+  for (int index = start; index < static_cast<int>(road.size()); ++index) {
+    leg.push_back(road[static_cast<std::size_t>(index)]);
+    last = index;
+    if (index > start && road[static_cast<std::size_t>(index)].Is(RoadPointKind::Stop)) break;
+  }
+  return last;
+}
+
 }  // namespace tarvolo

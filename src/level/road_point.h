@@ -37,4 +37,8 @@ using Leg = std::vector<RoadPoint>;
 /// Reads the road from the children of `root` (a map's "Points"), in child order.
 void LoadRoadPoints(const Transform& root, std::vector<RoadPoint>& road);
 
+/// Fills `leg` with road[start] up to and including the next stop after it, or up to the
+/// road's end; answers the index of the leg's last point (`start` when the road has none).
+int BuildLegToNextStop(const std::vector<RoadPoint>& road, int start, Leg& leg);
+
 }  // namespace tarvolo
