@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "level/actor_registration.h"
 #include "level/bonus_coin_info.h"
 #include "level/boss_info.h"
 #include "level/bullet_controller.h"
@@ -139,17 +140,8 @@ void RegisterLevelEnd(ComponentRegistry& registry) {
 }
 
 void RegisterActors(ComponentRegistry& registry) {
-  registry.Register<PlayerController>("PlayerController")
-      .Ref("ani", &PlayerController::ani)
-      .Ref("gunHandle", &PlayerController::gunHandle)
-      .Ref("circleRenderer", &PlayerController::circleRenderer);
-  registry.Register<EnemyController>("EnemyController")
-      .Field("enemyId", &EnemyController::enemyId)
-      .Ref("scriptEnemyGunController", &EnemyController::scriptEnemyGunController)
-      .Ref("ani", &EnemyController::ani)
-      .Ref("enemyGun", &EnemyController::enemyGun)
-      .Field("hp", &EnemyController::hp)
-      .Field("enemyType", &EnemyController::enemyType);
+  RegisterCharacter<PlayerController>(registry, "PlayerController");
+  RegisterEnemy<EnemyController>(registry, "EnemyController");
   registry.Register<EnemyAnimator>("EnemyAnimator");
   registry.Register<ParachupController>("ParachupController")
       .Field("speedUp", &ParachupController::speedUp)
@@ -157,19 +149,9 @@ void RegisterActors(ComponentRegistry& registry) {
 }
 
 void RegisterGunsAndBullets(ComponentRegistry& registry) {
-  registry.Register<GunController>("GunController")
-      .Field("bulletTemplate", &GunController::bulletTemplate)
-      .Ref("muzzle", &GunController::muzzle)
-      .Ref("firePos", &GunController::firePos)
-      .Field("speed", &GunController::speed)
-      .Field("type", &GunController::type)
-      .Ref("bulletDefaul", &GunController::bulletDefaul);
+  RegisterGun<GunController>(registry, "GunController");
   registry.Register<BulletController>("BulletController");
-  registry.Register<EnemyGunController>("EnemyGunController")
-      .Ref("muzzle", &EnemyGunController::muzzle)
-      .Field("bulletTemplate", &EnemyGunController::bulletTemplate)
-      .Ref("firePos", &EnemyGunController::firePos)
-      .Field("speed", &EnemyGunController::speed);
+  RegisterEnemyGun<EnemyGunController>(registry, "EnemyGunController");
   registry.Register<EnemyBulletController>("EnemyBulletController");
   registry.Register<BonusCoinInfo>("BonusCoinInfo").Field("bonusValue", &BonusCoinInfo::bonusValue);
   registry.Register<CoinMove>("CoinMove").Field("speed", &CoinMove::speed);
