@@ -1,22 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <string>
 
-#include "duel/duel_components.h"
 #include "duel/duel_enemy_guns.h"
 #include "duel/duel_guns.h"
 #include "duel/local_enemy_controller.h"
 #include "duel/local_player_controller.h"
 #include "duel/remote_enemy_controller.h"
 #include "duel/remote_player_controller.h"
-#include "engine/builtin_components.h"
 #include "engine/engine.h"
 #include "engine/template/template_library.h"
-#include "level/level_components.h"
 #include "level/level_tables.h"
 #include "profile/catalogue.h"
-#include "profile/profile_components.h"
+#include "duel_network_fixture.h"
 
 namespace tarvolo {
 namespace {
@@ -24,13 +20,7 @@ namespace {
 class DuelTemplates : public ::testing::Test {
  protected:
   DuelTemplates() {
-    static std::once_flag registered;
-    std::call_once(registered, [] {
-      RegisterBuiltinComponents();
-      RegisterProfileComponents();
-      RegisterLevelComponents();
-      RegisterDuelComponents();
-    });
+    testing::RegisterDuelTemplateTypes();
     engine.SetAssetRoot(TARVOLO_ASSET_DIR);
     InstallTemplateLoader(engine);
   }

@@ -3,20 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "duel/duel_components.h"
 #include "duel/matching_room_controller.h"
-#include "engine/builtin_components.h"
 #include "engine/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/template/template_library.h"
-#include "level/level_components.h"
 #include "level/level_tables.h"
 #include "level/road_point.h"
-#include "profile/profile_components.h"
+#include "duel_network_fixture.h"
 
 namespace tarvolo {
 namespace {
@@ -54,13 +50,7 @@ bool LegCrossesGate(const std::vector<RoadPoint>& road, int from, int to, const 
 class DuelMaps : public ::testing::TestWithParam<int> {
  protected:
   DuelMaps() {
-    static std::once_flag registered;
-    std::call_once(registered, [] {
-      RegisterBuiltinComponents();
-      RegisterProfileComponents();
-      RegisterLevelComponents();
-      RegisterDuelComponents();
-    });
+    testing::RegisterDuelTemplateTypes();
     engine.SetAssetRoot(TARVOLO_ASSET_DIR);
     InstallTemplateLoader(engine);
   }

@@ -1,6 +1,12 @@
 #include "duel_network_fixture.h"
 
 #include <algorithm>
+#include <mutex>
+
+#include "duel/duel_components.h"
+#include "engine/builtin_components.h"
+#include "level/level_components.h"
+#include "profile/profile_components.h"
 
 namespace tarvolo::testing {
 
@@ -48,6 +54,16 @@ NetworkedProbe& Player::Spawn(int viewId) {
 
 RoomProperties DuelProperties() {
   return {{"M", MethodArg(3)}, {"P", MethodArg(2)}, {"B", MethodArg(std::string("5:2,15:2"))}};
+}
+
+void RegisterDuelTemplateTypes() {
+  static std::once_flag registered;
+  std::call_once(registered, [] {
+    RegisterBuiltinComponents();
+    RegisterProfileComponents();
+    RegisterLevelComponents();
+    RegisterDuelComponents();
+  });
 }
 
 }  // namespace tarvolo::testing

@@ -90,4 +90,7 @@ struct Player {
 
 RoomProperties DuelProperties();
 
+/// Registers, once per process, every component type the duel's templates and scene name.
+void RegisterDuelTemplateTypes();
+
 }  // namespace tarvolo::testing

@@ -37,21 +37,12 @@ const Vector2 kTapPoint(225, 400);
 
 using Arena = OnlineArenaController;
 
-void RegisterOnce() {
-  static std::once_flag registered;
-  std::call_once(registered, [] {
-    RegisterBuiltinComponents();
-    RegisterProfileComponents();
-    RegisterLevelComponents();
-    RegisterDuelComponents();
-  });
-}
 
 /// One device: an engine with a profile, the real duel scene and a stand-in home scene.
 struct Device {
   explicit Device(LoopbackNetwork& network)
       : player([&network](Engine& engine) -> NetworkService& { return engine.AddSystem<LoopbackClient>(network); }) {
-    RegisterOnce();
+    testing::RegisterDuelTemplateTypes();
     engine().SetClock(std::make_unique<FixedClock>(63845229600));
     engine().SetAssetRoot(TARVOLO_ASSET_DIR);
     auto library = InstallTemplateLoader(engine());
