@@ -58,16 +58,23 @@ TEST(BotPlaysLevelOne, BeatsTheBossAndPicksUpEveryCoinItDropped) {
 TEST(BotPlaysLevelNine, TooSlowATriggerFingerRunsOutOfTime) {
   // A reaction time longer than the level: the bot never fires.
   PlayedLevel game(9, 9, AutoplaySettings{.reactionSeconds = 1000});
-  const std::string stopped = game.Play();
+  // The clock stands still while a popup (the preview of the next bosses) holds the pause.
+  double pausedSeconds = 0;
+  ASSERT_TRUE(game.StepUntil([&] {
+    const GameController* level = GameController::Of(game.engine());
+    if (level && level->IsPauseGame()) pausedSeconds += kHeadlessFrameSeconds;
+    return game.counts().levelsEnded() > 0;
+  }));
   const GameController* level = GameController::Of(game.engine());
   ASSERT_NE(level, nullptr);
-  EXPECT_EQ(game.counts().levelsLost, 1) << "stopped: " << stopped;
+  EXPECT_EQ(game.counts().levelsLost, 1);
   EXPECT_EQ(game.counts().shots, 0);
   EXPECT_EQ(game.counts().deaths, 0) << "the clock, not the enemy, ended it";
   EXPECT_EQ(level->requireTimeCountdown, 0);
   EXPECT_EQ(level->txtRequireTimeCountdown.Get()->text, "00:00");
-  EXPECT_NEAR(game.engine().time().time, 25, 2) << "a 25 s limit";
-  std::printf("level 9: lost after %.2f s of game time; stopped: %s\n", game.engine().time().time, stopped.c_str());
+  EXPECT_NEAR(game.engine().time().time - pausedSeconds, 25, 2) << "a 25 s limit";
+  std::printf("level 9: lost after %.2f s of game time, %.2f s of it paused\n", game.engine().time().time,
+              pausedSeconds);
 }
 
 }  // namespace
