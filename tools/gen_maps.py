@@ -32,10 +32,10 @@ LATERAL_LIMIT = 2.6               # how far the road's centre strays across the 
 GATE_FIGHTS = 2                   # stretches beyond the last stop a fight can reach
 # Lengths along a stretch. Together they make the player's run from one stop to the next,
 # which the time-limited levels count: short enough that a level's enemies fit in its time.
-FIGHT_DISTANCE = (5.6, 6.8)       # stop to post
-RUN_TO_STOP = (1.8, 2.6)          # corner to stop
+FIGHT_DISTANCE = (4.2, 5.0)       # stop to post
+RUN_TO_STOP = (1.3, 1.8)          # corner to stop
 FIRST_RUN = 3.0                   # home to the first stop
-BEYOND_POST = (1.8, 2.2)          # post to the corner where the enemy comes in
+BEYOND_POST = (1.3, 1.6)          # post to the corner where the enemy comes in
 BLOCK_ROLES = ["road", "road2", "ramp", "home"]
 ROLES_PER_MAP = 10                # block family numbers: map * 10 + role
 RAMP_FOOT = 0.6                   # how far flat ground reaches under the foot of a slope
