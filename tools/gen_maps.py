@@ -44,6 +44,10 @@ HAND_HEIGHT = 0.85                # a character's gun hand above its feet
 LEGS_HEIGHT = 0.35                # the lowest shot at an enemy that the ground must let through
 SHOT_CLEARANCE = 0.1
 MAX_SLOPE = 0.42                  # rise per unit of a slope the characters run up
+# A post stands at most this much higher than its stop per unit between them: from further below,
+# the post's edge hides the enemy's body and a shot a little low (the spread of high levels)
+# strikes the ground instead.
+MAX_POST_RISE = 0.36
 
 # Camera background of each map (the level's colour table); map 0 uses entry 0, map m entry m - 1.
 MAP_COLORS = [
@@ -262,7 +266,7 @@ class MapBuilder:
         rng, style = self.rng, self.style
         step_chance = 0 if index == 1 else style["step"] * (0.5 if self.gentle else 1)
         run_rise = rng.uniform(*style["stepRise"]) if rng.chance(step_chance) else 0.0
-        post_rise = rng.uniform(*style["postRise"]) * (0.8 if self.gentle else 1)
+        post_rise = min(rng.uniform(*style["postRise"]) * (0.8 if self.gentle else 1), MAX_POST_RISE * self.fight)
         sloped_approach = rng.chance(style["ramp"])
         if self.gentle:
             last_kind = "ramp"
