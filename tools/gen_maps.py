@@ -47,7 +47,7 @@ MAX_SLOPE = 0.42                  # rise per unit of a slope the characters run 
 # A post stands at most this much higher than its stop per unit between them: from further below,
 # the post's edge hides the enemy's body and a shot a little low (the spread of high levels)
 # strikes the ground instead.
-MAX_POST_RISE = 0.36
+MAX_POST_RISE = 0.3
 
 # Camera background of each map (the level's colour table); map 0 uses entry 0, map m entry m - 1.
 MAP_COLORS = [
