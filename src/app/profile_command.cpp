@@ -3,6 +3,8 @@
 #include <fstream>
 #include <ostream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/game_setup.h"
 #include "app/paths.h"
 #include "engine/device_id.h"

@@ -42,10 +42,7 @@ const MethodTable& Walker::Methods() {
   return table;
 }
 
-std::string FixtureRoot() {
-  std::string file = __FILE__;
-  return file.substr(0, file.rfind('/')) + "/fixtures";
-}
+std::string FixtureRoot() { return TARVOLO_TEST_SOURCE_DIR "/engine/fixtures"; }
 
 class Templates : public ::testing::Test {
  protected:

@@ -144,10 +144,7 @@ const MethodTable& Counter::Methods() {
   return table;
 }
 
-std::string FixtureRoot() {
-  std::string file = __FILE__;
-  return file.substr(0, file.rfind('/')) + "/fixtures";
-}
+std::string FixtureRoot() { return TARVOLO_TEST_SOURCE_DIR "/engine/fixtures"; }
 
 class UiClicks : public ::testing::Test {
  protected:
