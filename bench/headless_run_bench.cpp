@@ -3,6 +3,7 @@
 // the whole run; every frame is timed on its own.
 //   speed        game seconds per wall second of the frames (the bot's speed over real time)
 //   worst, p99   the dearest frame and the 99th percentile, as shares of a 16.7 ms frame
+//   over_tenth   how many frames cost more than a tenth of a 16.7 ms frame
 // The first frame builds the game (the start-up, which has a goal of its own) and is left out.
 // The profile lives in a memory-backed folder where there is one, so the disk's flushes of
 // the profile store do not count as simulation.
@@ -109,6 +110,8 @@ void BM_HeadlessTwentyLevels(benchmark::State& state) {
   state.counters["mean_share"] = total / static_cast<double>(sorted.size()) / kFrameBudgetSeconds;
   state.counters["p99_share"] = p99 / kFrameBudgetSeconds;
   state.counters["worst_share"] = worst / kFrameBudgetSeconds;
+  state.counters["over_tenth"] = static_cast<double>(
+      std::count_if(sorted.begin(), sorted.end(), [](double seconds) { return seconds > 0.1 * kFrameBudgetSeconds; }));
   bench::ReportFigure("bot speed over 20 levels, game seconds per wall second", speed, ">= 2000");
   bench::ReportFigure("worst frame of 20 levels, share of a 16.7 ms frame", worst / kFrameBudgetSeconds, "<= 0.10");
   bench::ReportFigure("99th percentile frame of 20 levels, share of a 16.7 ms frame", p99 / kFrameBudgetSeconds,
