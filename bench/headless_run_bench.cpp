@@ -5,15 +5,13 @@
 //   worst, p99   the dearest frame and the 99th percentile, as shares of a 16.7 ms frame
 //   over_tenth   how many frames cost more than a tenth of a 16.7 ms frame
 // The first frame builds the game (the start-up, which has a goal of its own) and is left out.
-// The profile lives in a memory-backed folder where there is one, so the disk's flushes of
-// the profile store do not count as simulation.
+// The profile lives in a scratch folder (memory-backed where there is one), so the disk's
+// flushes of the profile store do not count as simulation.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <memory>
-#include <random>
 #include <vector>
 
 #include <spdlog/spdlog.h>
@@ -23,6 +21,7 @@
 #include "app/headless_runner.h"
 #include "app/paths.h"
 #include "bench_ratio.h"
+#include "scratch_folder.h"
 #include "level/level_probe.h"
 
 namespace tarvolo {
@@ -32,27 +31,6 @@ constexpr long kLevels = 20;
 constexpr std::uint64_t kSeed = 7;
 constexpr double kFrameBudgetSeconds = 1.0 / 60.0;
 
-/// A folder of its own for one run's profile, removed with it.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    const std::filesystem::path shared = "/dev/shm";
-    const std::filesystem::path base =
-        std::filesystem::is_directory(shared) ? shared : std::filesystem::temp_directory_path();
-    std::random_device entropy;
-    path_ = base / ("tarvolo-bench-" + std::to_string(entropy()) + std::to_string(entropy()));
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 struct RunFrames {
   std::vector<double> seconds;  // of every frame but the first
   double gameSeconds = 0;
@@ -60,7 +38,7 @@ struct RunFrames {
 };
 
 RunFrames PlayTwentyLevels() {
-  ScratchFolder folder;
+  bench::ScratchFolder folder;
   const GamePaths paths = ResolveGamePaths(folder.path(), PathEnvironment::OfThisProcess());
   CreateGamePaths(paths);
   Options options;
