@@ -240,7 +240,7 @@ TEST(SqliteStore, FolderThatCannotHoldAStoreFallsBackToMemory) {
 TEST(SqliteStore, WriteThatSQLiteRefusesIsLoggedAndTheStoreGoesOn) {
   ScratchDir dir;
   const std::filesystem::path file = dir / "profile.db";
-  SqliteStore store(file, /*busyTimeoutMilliseconds=*/20);
+  SqliteStore store(file, SqliteStore::Access::ReadWrite, /*busyTimeoutMilliseconds=*/20);
   store.SetInt("coins", 1);
 
   auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(16);
@@ -250,7 +250,8 @@ TEST(SqliteStore, WriteThatSQLiteRefusesIsLoggedAndTheStoreGoesOn) {
   ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
   store.SetInt("coins", 2);  // the other connection holds the write lock
-  EXPECT_EQ(store.GetInt("coins"), 1);
+  EXPECT_EQ(store.saveFault(), SaveFault::Other);
+  EXPECT_EQ(store.GetInt("coins"), 2) << "this run reads back what it wrote, kept in memory";
   sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_close(other);
   spdlog::set_default_logger(previous);
