@@ -26,7 +26,8 @@ ReadResult ReadJsonFile(const std::string& fullPath, const std::string& shownNam
   text << file.rdbuf();
   try {
     out = nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& failure) {
+  } catch (const nlohmann::json::exception& failure) {
+    // Not only syntax: a number too large for a double (1e999) is refused as out of range.
     error = shownName + ": not valid JSON: " + failure.what();
     return ReadResult::Broken;
   }
