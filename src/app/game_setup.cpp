@@ -45,6 +45,7 @@ void InstallGame(Engine& engine) {
   static std::once_flag duelRegistered;
   std::call_once(duelRegistered, [] { RegisterDuelComponents(); });
   std::shared_ptr<TemplateLibrary> library = InstallTemplateLoader(engine);
+  library->ReportFaultsTo(engine);
   RegisterLoadingScene(engine);
   engine.RegisterScene(kHomeSceneIndex, "Home",
                        WithDuelMatchmaker(WithHomeController(LayoutScene(library, "Scenes/Home"))));

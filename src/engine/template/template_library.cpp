@@ -73,7 +73,8 @@ TemplateLibrary::TemplateLibrary(std::string assetRoot, const ComponentRegistry&
 TemplateLibrary::~TemplateLibrary() = default;
 
 void TemplateLibrary::Report(std::string error) {
-  spdlog::error("{}", error);
+  if (faultsTo_) faultsTo_->ReportAssetFault(error + " (in the asset folder " + assetRoot_ + ")");
+  else spdlog::error("{}", error);
   lastError_ = std::move(error);
 }
 
