@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -65,6 +66,22 @@ int Step(sqlite3_stmt* statement) {
 bool Exists(const std::filesystem::path& path) {
   std::error_code error;
   return std::filesystem::exists(path, error);
+}
+
+// "file:" URI of a path, for the URI parameters of sqlite3_open_v2.
+std::string FileUri(const std::filesystem::path& path) {
+  std::string uri = "file:";
+  for (const unsigned char c : path.string()) {
+    if (std::isalnum(c) || std::string_view("/-._~").find(static_cast<char>(c)) != std::string_view::npos) {
+      uri += static_cast<char>(c);
+    } else {
+      static constexpr char kHexDigits[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHexDigits[c >> 4];
+      uri += kHexDigits[c & 0x0F];
+    }
+  }
+  return uri;
 }
 
 }  // namespace
@@ -134,8 +151,13 @@ SqliteStore::OpenOutcome SqliteStore::Open(bool forWriting) {
     spdlog::warn("opening store {}: {}", path_.string(), database_ ? sqlite3_errmsg(database_) : sqlite3_errstr(code));
     return IsContentFault(code) ? OpenOutcome::Unreadable : OpenOutcome::Failed;
   };
-  const int flags = forWriting ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
-  int code = sqlite3_open_v2(path_.c_str(), &database_, flags, nullptr);
+  // Read-only, a store whose changes are all in the main file (no write-ahead log beside it:
+  // no game has it open) is read as immutable, which leaves no file of SQLite's behind.
+  const bool immutable = !forWriting && !Exists(path_.string() + "-wal");
+  const std::string location = immutable ? FileUri(path_) + "?immutable=1" : path_.string();
+  const int flags = forWriting ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                               : SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0);
+  int code = sqlite3_open_v2(location.c_str(), &database_, flags, nullptr);
   if (code != SQLITE_OK) return fail(code);
   sqlite3_extended_result_codes(database_, 1);
   sqlite3_busy_timeout(database_, busyTimeoutMilliseconds_);
