@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <cerrno>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -36,7 +37,9 @@ bool IsContentFault(int code) {
          primary == SQLITE_ERROR;
 }
 
-SaveFault FaultOf(int code) {
+SaveFault FaultOf(int code, int systemError) {
+  if (systemError == ENOSPC || systemError == EDQUOT) return SaveFault::DiskFull;
+  if (systemError == EROFS || systemError == EACCES || systemError == EPERM) return SaveFault::ReadOnly;
   switch (code & 0xff) {
     case SQLITE_FULL:
       return SaveFault::DiskFull;
@@ -68,6 +71,13 @@ bool Exists(const std::filesystem::path& path) {
   return std::filesystem::exists(path, error);
 }
 
+// No write-ahead log, or an empty one: every change is in the main file.
+bool AllInMainFile(const std::filesystem::path& database) {
+  std::error_code error;
+  const std::filesystem::path wal = database.string() + "-wal";
+  return !std::filesystem::exists(wal, error) || std::filesystem::file_size(wal, error) == 0;
+}
+
 // "file:" URI of a path, for the URI parameters of sqlite3_open_v2.
 std::string FileUri(const std::filesystem::path& path) {
   std::string uri = "file:";
@@ -93,6 +103,17 @@ struct SqliteStore::Selected {
   std::string text;
 };
 
+WalCompanions::WalCompanions(const std::filesystem::path& database)
+    : wal_(database.string() + "-wal"), shm_(database.string() + "-shm"), walExisted_(Exists(wal_)),
+      shmExisted_(Exists(shm_)) {}
+
+void WalCompanions::RemoveTheOnesMadeSince() const {
+  std::error_code error;
+  if (walExisted_ || !Exists(wal_) || std::filesystem::file_size(wal_, error) != 0) return;
+  std::filesystem::remove(wal_, error);
+  if (!shmExisted_) std::filesystem::remove(shm_, error);
+}
+
 void SqliteStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
 SqliteStore::SqliteStore(std::filesystem::path path, Access access, int busyTimeoutMilliseconds)
@@ -109,6 +130,7 @@ SqliteStore::SqliteStore(std::filesystem::path path, Access access, int busyTime
     return;
   }
 
+  const WalCompanions companions(path_);
   OpenOutcome outcome = Open(true);
   if (outcome == OpenOutcome::Unreadable) {
     Close();
@@ -125,9 +147,11 @@ SqliteStore::SqliteStore(std::filesystem::path path, Access access, int busyTime
 
   // The file cannot be written: read what it holds, and keep this run's writes in memory.
   const int code = database_ ? sqlite3_extended_errcode(database_) : SQLITE_CANTOPEN;
+  const int systemError = database_ ? sqlite3_system_errno(database_) : 0;
   const std::string reason = database_ ? sqlite3_errmsg(database_) : sqlite3_errstr(code);
   Close();
-  saveFault_ = FaultOf(code);
+  companions.RemoveTheOnesMadeSince();
+  saveFault_ = FaultOf(code, systemError);
   if (movedAsideTo_.empty() && Exists(path_) && Open(false) == OpenOutcome::Ready) {
     spdlog::error("store {} cannot be written ({}): the progress in it is read, and what this run changes is "
                   "kept in memory until the store can be written again",
@@ -146,14 +170,16 @@ SqliteStore::~SqliteStore() {
   Close();
 }
 
-SqliteStore::OpenOutcome SqliteStore::Open(bool forWriting) {
+SqliteStore::OpenOutcome SqliteStore::Open(bool forWriting, bool quiet) {
   const auto fail = [&](int code) {
-    spdlog::warn("opening store {}: {}", path_.string(), database_ ? sqlite3_errmsg(database_) : sqlite3_errstr(code));
+    if (!quiet) {
+      spdlog::warn("opening store {}: {}", path_.string(), database_ ? sqlite3_errmsg(database_) : sqlite3_errstr(code));
+    }
     return IsContentFault(code) ? OpenOutcome::Unreadable : OpenOutcome::Failed;
   };
   // Read-only, a store whose changes are all in the main file (no write-ahead log beside it:
   // no game has it open) is read as immutable, which leaves no file of SQLite's behind.
-  const bool immutable = !forWriting && !Exists(path_.string() + "-wal");
+  const bool immutable = !forWriting && AllInMainFile(path_);
   const std::string location = immutable ? FileUri(path_) + "?immutable=1" : path_.string();
   const int flags = forWriting ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
                                : SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0);
@@ -279,11 +305,13 @@ void SqliteStore::Flush(std::string_view what) {
   if (!writable_) {
     // Perhaps the folder or the disk can take writes again.
     Close();
-    if (Open(true) == OpenOutcome::Ready) {
+    const WalCompanions companions(path_);
+    if (Open(true, /*quiet=*/true) == OpenOutcome::Ready) {
       writable_ = true;
     } else {
       Close();
-      if (Exists(path_)) Open(false);
+      companions.RemoveTheOnesMadeSince();
+      if (Exists(path_)) Open(false, /*quiet=*/true);
       return;
     }
   }
@@ -322,7 +350,7 @@ int SqliteStore::FlushTransaction() {
 }
 
 void SqliteStore::NoteFault(int code, std::string_view what) {
-  const SaveFault fault = FaultOf(code);
+  const SaveFault fault = FaultOf(code, sqlite3_system_errno(database_));
   if (saveFault_ == SaveFault::None) {
     spdlog::error("store {}: writing '{}' failed: {}; this run keeps its changes in memory and tries again at the "
                   "next write",

@@ -23,6 +23,19 @@ struct sqlite3_stmt;
 
 namespace tarvolo {
 
+/// The write-ahead log and shared-memory files SQLite keeps beside a database. Noted before
+/// an opening, so that an opening that fails (a full disk, a read-only folder) can take away
+/// the empty ones it left and change nothing on disk.
+class WalCompanions {
+ public:
+  explicit WalCompanions(const std::filesystem::path& database);
+  void RemoveTheOnesMadeSince() const;
+
+ private:
+  std::filesystem::path wal_, shm_;
+  bool walExisted_, shmExisted_;
+};
+
 class SqliteStore : public KeyValueStore {
  public:
   static constexpr int kDefaultBusyTimeoutMilliseconds = 1000;
@@ -72,7 +85,8 @@ class SqliteStore : public KeyValueStore {
   using Pending = std::variant<Deleted, std::int32_t, std::string>;
   struct Selected;
 
-  OpenOutcome Open(bool forWriting);
+  /// Opens the database; `quiet` keeps a failure out of the log (a retry of one that failed).
+  OpenOutcome Open(bool forWriting, bool quiet = false);
   bool Prepare(const char* sql, Statement& statement);
   void Close();
   /// The value this run wrote and the file has not kept yet, or null.

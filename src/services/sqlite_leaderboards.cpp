@@ -7,6 +7,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/file_quarantine.h"
+#include "engine/sqlite_store.h"
 #include "profile/game_master.h"
 
 namespace tarvolo {
@@ -81,11 +82,14 @@ void SqliteLeaderboards::Activate() {
   std::error_code ignored;
   if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ignored);
   bool unreadable = false;
+  const WalCompanions companions(file_);
   database_ = OpenBoards(file_, unreadable);
   if (!database_ && unreadable && !MoveAside(file_, "is not a readable leaderboards database", {"-wal", "-shm"}).empty()) {
     database_ = OpenBoards(file_, unreadable);
   }
-  if (!database_) spdlog::error("leaderboards: {} cannot be used: the boards are off for this run", file_.string());
+  if (database_) return;
+  companions.RemoveTheOnesMadeSince();
+  spdlog::error("leaderboards: {} cannot be used: the boards are off for this run", file_.string());
 }
 
 void SqliteLeaderboards::SignIn(std::function<void(bool, std::string)> done) {
