@@ -21,6 +21,18 @@ namespace tarvolo {
 
 namespace {
 
+// Why progress could not be saved at the end of the run, as the home screen's notice says it;
+// null while saving works.
+nlohmann::json SaveFaultName(SaveFault fault) {
+  switch (fault) {
+    case SaveFault::None: return nullptr;
+    case SaveFault::DiskFull: return "disk_full";
+    case SaveFault::ReadOnly: return "read_only";
+    case SaveFault::Other: return "other";
+  }
+  return nullptr;
+}
+
 nlohmann::json Summary(const Engine& engine, std::uint64_t seed, double wallSeconds, const GamePaths& paths) {
   const Scene* scene = engine.activeScene();
   return {
@@ -30,6 +42,7 @@ nlohmann::json Summary(const Engine& engine, std::uint64_t seed, double wallSeco
       {"seed", seed},
       {"scene", scene && scene->buildIndex() >= 0 ? nlohmann::json(scene->buildIndex()) : nlohmann::json()},
       {"data_dir", paths.dataDir.string()},
+      {"save_fault", SaveFaultName(engine.store().saveFault())},
   };
 }
 

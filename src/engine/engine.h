@@ -152,6 +152,7 @@ class Engine {
 
   void SetStore(std::unique_ptr<KeyValueStore> store) { store_ = std::move(store); }
   KeyValueStore& store() { return *store_; }
+  const KeyValueStore& store() const { return *store_; }
   void SetClock(std::unique_ptr<Clock> clock) { clock_ = std::move(clock); }
   const Clock& clock() const { return *clock_; }
   void SetDeviceId(std::string id) { deviceId_ = std::move(id); }
