@@ -56,8 +56,8 @@ void InstallGame(Engine& engine) {
   std::shared_ptr<TemplateLibrary> library = InstallTemplateLoader(engine);
   library->ReportFaultsTo(engine);
   RegisterLoadingScene(engine);
-  engine.RegisterScene(kHomeSceneIndex, "Home",
-                       WithSaveFaultNotice(WithDuelMatchmaker(WithHomeController(LayoutScene(library, "Scenes/Home")))));
+  SceneBuilder home = WithDuelMatchmaker(WithHomeController(LayoutScene(library, "Scenes/Home")));
+  engine.RegisterScene(kHomeSceneIndex, "Home", WithSaveFaultNotice(std::move(home)));
   engine.RegisterScene(kDuelSceneIndex, "Duel", LayoutScene(library, "Scenes/Duel"));
 }
 

@@ -71,7 +71,9 @@ std::string StepUntilDone(Engine& engine, PlayTally& tally, const RunLimits& lim
   for (long frame = 0; frame < limits.frames; ++frame) {
     engine.Step(kHeadlessFrameSeconds);
     tally.Observe(engine);
-    if (const std::optional<std::string>& fault = engine.assetFault()) return "an asset is missing or broken: " + *fault;
+    if (const std::optional<std::string>& fault = engine.assetFault()) {
+      return "an asset is missing or broken: " + *fault;
+    }
     if (std::string reason = probe.stopReason(); !reason.empty()) return reason;
     if (limits.levels && tally.counts().levelsEnded() >= *limits.levels) {
       return std::to_string(*limits.levels) + (*limits.levels == 1 ? " level has ended" : " levels have ended");

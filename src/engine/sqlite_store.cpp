@@ -173,7 +173,8 @@ SqliteStore::~SqliteStore() {
 SqliteStore::OpenOutcome SqliteStore::Open(bool forWriting, bool quiet) {
   const auto fail = [&](int code) {
     if (!quiet) {
-      spdlog::warn("opening store {}: {}", path_.string(), database_ ? sqlite3_errmsg(database_) : sqlite3_errstr(code));
+      spdlog::warn("opening store {}: {}", path_.string(),
+                   database_ ? sqlite3_errmsg(database_) : sqlite3_errstr(code));
     }
     return IsContentFault(code) ? OpenOutcome::Unreadable : OpenOutcome::Failed;
   };

@@ -286,7 +286,9 @@ void GameController::ShowGameOver() {
   const SignedPrefs::Batch batch;  // the best score and the reset score are kept together
   const int level = GameMaster::UserLevel();
   if (GameMaster::UserBestScore() < currScore) GameMaster::SetUserBestScore(currScore);
-  if (GameMaster::HaveClickOnRateUs() == 0) GameMaster::SetCheckForShowReview(Mathf::SaturatingAdd(GameMaster::CheckForShowReview(), 1));
+  if (GameMaster::HaveClickOnRateUs() == 0) {
+    GameMaster::SetCheckForShowReview(Mathf::SaturatingAdd(GameMaster::CheckForShowReview(), 1));
+  }
   GameMaster::UpdateBestScore(GameMaster::UserBestScore());
 
   SetText(txtLevelGameOver, GameMaster::TranslateLanguage("LEVEL") + " " + std::to_string(level));

@@ -195,10 +195,11 @@ void CurlRemoteConfig::LoadCache() {
   std::string url;
   std::int64_t fetchedAt = 0;
   const auto values = cache->is_object() ? cache->find("values") : cache->end();
+  const auto isText = [](const nlohmann::json& value) { return value.is_string(); };
   const bool wellFormed = cache->is_object() && ReadField(*cache, "url", url) &&
                           ReadField(*cache, "fetched_at", fetchedAt) && cache->contains("fetched_at") &&
                           values != cache->end() && values->is_object() &&
-                          std::all_of(values->begin(), values->end(), [](const auto& value) { return value.is_string(); });
+                          std::all_of(values->begin(), values->end(), isText);
   if (!wellFormed) {
     MoveAside(cacheFile_, "is not a remote configuration cache");
     return;

@@ -47,7 +47,8 @@ std::optional<FileNotifications::Pending> FromJson(const nlohmann::json& entry) 
       return std::nullopt;
     }
     const nlohmann::json& rgba = *tint;
-    notification.smallIconColor = Color(rgba[0].get<float>(), rgba[1].get<float>(), rgba[2].get<float>(), rgba[3].get<float>());
+    notification.smallIconColor =
+        Color(rgba[0].get<float>(), rgba[1].get<float>(), rgba[2].get<float>(), rgba[3].get<float>());
   }
   return pending;
 }

@@ -55,6 +55,23 @@ GameRun RunTarvolo(const std::string& arguments, const std::string& prefix = "")
   return run;
 }
 
+/// Starts `tarvolo <arguments>` beside the test, its output thrown away; its process id.
+pid_t StartTarvolo(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), TARVOLO_BINARY);
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, STDOUT_FILENO);
+    dup2(quiet, STDERR_FILENO);
+    execv(TARVOLO_BINARY, argv.data());
+    _exit(127);
+  }
+  return child;
+}
+
 std::string DataDir(const std::filesystem::path& dir) { return " --data-dir " + Quoted(dir); }
 
 nlohmann::json Summary(const GameRun& run) {
@@ -219,17 +236,9 @@ TEST(SavedProgress, AKillAtAnyMomentLeavesEveryKeyOldOrNew) {
   constexpr int kKills = 30;
   int levelBefore = 0;
   for (int round = 0; round < kKills; ++round) {
-    const pid_t child = fork();
+    const pid_t child = StartTarvolo({"--headless", "--autoplay", "--levels", "100000", "--seed",
+                                      std::to_string(round + 1), "--data-dir", dir.path().string()});
     ASSERT_GE(child, 0);
-    if (child == 0) {
-      const int quiet = open("/dev/null", O_WRONLY);
-      dup2(quiet, STDOUT_FILENO);
-      dup2(quiet, STDERR_FILENO);
-      const std::string seed = std::to_string(round + 1);
-      execl(TARVOLO_BINARY, TARVOLO_BINARY, "--headless", "--autoplay", "--levels", "100000", "--seed", seed.c_str(),
-            "--data-dir", dir.path().c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
     std::this_thread::sleep_for(std::chrono::milliseconds(lifeMilliseconds(random)));
     kill(child, SIGKILL);
     int status = 0;
@@ -332,16 +341,8 @@ TEST_F(PlayedFolder, ADefaultStartLogsNoError) {
 // --- two games -------------------------------------------------------------------------------
 
 TEST_F(PlayedFolder, ASecondGameOnTheFolderStopsAtOnceAndTheFirstKeepsItsProfile) {
-  const pid_t first = fork();
+  const pid_t first = StartTarvolo({"--headless", "--frames", "100000000", "--data-dir", folder.path().string()});
   ASSERT_GE(first, 0);
-  if (first == 0) {
-    const int quiet = open("/dev/null", O_WRONLY);
-    dup2(quiet, STDOUT_FILENO);
-    dup2(quiet, STDERR_FILENO);
-    execl(TARVOLO_BINARY, TARVOLO_BINARY, "--headless", "--frames", "100000000", "--data-dir", folder.path().c_str(),
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
   // The first game holds the folder once its lock file is there; give it a moment more.
   for (int wait = 0; wait < 200 && !std::filesystem::exists(folder / "tarvolo.lock"); ++wait) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
