@@ -15,6 +15,7 @@
 #include "engine/system_clock.h"
 #include "engine/template/template_library.h"
 #include "home/home_components.h"
+#include "home/save_fault_notice.h"
 #include "level/level_end_rules.h"
 #include "level/scoring_tables.h"
 #include "profile/profile_data.h"
@@ -45,6 +46,14 @@ SceneBuilder WithDuelMatchmaker(SceneBuilder layout) {
   };
 }
 
+/// The home scene with the notice that shows while progress cannot be saved.
+SceneBuilder WithSaveFaultNotice(SceneBuilder layout) {
+  return [layout = std::move(layout)](Engine& engine, Scene& scene) {
+    layout(engine, scene);
+    SaveFaultNotice::Add(engine);
+  };
+}
+
 }  // namespace
 
 void InstallGame(Engine& engine) {
@@ -52,9 +61,10 @@ void InstallGame(Engine& engine) {
   static std::once_flag duelRegistered;
   std::call_once(duelRegistered, [] { RegisterDuelComponents(); });
   std::shared_ptr<TemplateLibrary> library = InstallTemplateLoader(engine);
+  library->ReportFaultsTo(engine);
   RegisterLoadingScene(engine);
-  engine.RegisterScene(kHomeSceneIndex, "Home",
-                       WithDuelMatchmaker(WithHomeController(LayoutScene(library, "Scenes/Home"))));
+  SceneBuilder home = WithDuelMatchmaker(WithHomeController(LayoutScene(library, "Scenes/Home")));
+  engine.RegisterScene(kHomeSceneIndex, "Home", WithSaveFaultNotice(std::move(home)));
   engine.RegisterScene(kDuelSceneIndex, "Duel", LayoutScene(library, "Scenes/Duel"));
 }
 
