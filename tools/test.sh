@@ -16,7 +16,7 @@ for argument in "$@"; do
 done
 
 jobs="$(nproc)"
-bash tools/install-deps.sh
+bash tools/install-deps.sh --web
 
 build_and_test() {
   local preset="$1"
@@ -25,6 +25,9 @@ build_and_test() {
   ctest --preset "$preset" -j "$jobs"
 }
 
+# The browser build and the browser test's driver, before the suite that plays it.
+bash tools/web.sh
+npm install --prefix tests/web --no-audit --no-fund --silent
 build_and_test release
 if [ "${TARVOLO_SANITIZE_TESTS:-0}" = 1 ]; then
   build_and_test asan
