@@ -152,7 +152,7 @@ void RewardController::Close(int coinFactor) {
   SetShown(btnWatchAds, false);
   SetShown(btnCloseNoAds, false);
   GameController* level = GameController::Of(engine());
-  if (level) level->SetIsPauseGame(false);
+  if (level) level->ReleasePause(gameObject());
   const int coins = rewardCoin * coinFactor;
   if (isIngame) {
     if (coins > 0 && level) level->ShowCoinMoveAnimtion(coins, kCoinAnimationStyle);

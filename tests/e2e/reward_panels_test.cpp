@@ -58,7 +58,7 @@ TEST(RewardPanels, ClearingLevelThreePaysTheWheelAndTheFirstDailyRewardThenLevel
 
   const auto levelFourRuns = [&] {
     const GameController* level = GameController::Of(game.engine());
-    return level && level->gameState == GameController::kGameRunning && !level->isPauseGame;
+    return level && level->gameState == GameController::kGameRunning && !level->IsPauseGame();
   };
   const int coinsBeforeDaily = GameMaster::UserCoin();
   seen.preview = false;  // a new profile's first level opened on it too

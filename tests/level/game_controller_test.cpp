@@ -122,24 +122,55 @@ TEST_F(Level, ThePlayerWalksToTheFirstStopAndTheEnemyToThePostBeyondIt) {
 
 TEST_F(Level, ATapWhilePausedNeitherStartsNorFires) {
   GameController& level = OpenLevel(5);
-  level.SetIsPauseGame(true);
+  GameObject& popup = *engine.CreateObject("Popup");
+  level.HoldPause(popup);
   level.OnClickStart();
   EXPECT_EQ(level.gameState, GameController::kGameNotRunning);
-  level.SetIsPauseGame(false);
+  level.ReleasePause(popup);
   level.OnClickStart();
   ASSERT_TRUE(RunUntil([&] { return level.playerState == GameController::kPlayerReadyToFire; }));
-  level.SetIsPauseGame(true);
+  level.HoldPause(popup);
   EXPECT_FALSE(LevelProbe(engine).TapWouldFire());
   TapAndStep();
   EXPECT_EQ(level.playerState, GameController::kPlayerReadyToFire);
   EXPECT_EQ(CountLive("Bullet"), 0);
-  level.SetIsPauseGame(false);
+  level.ReleasePause(popup);
   EXPECT_TRUE(LevelProbe(engine).TapWouldFire());
   TapAndStep();
   EXPECT_EQ(level.playerState, GameController::kPlayerFired);
   EXPECT_EQ(CountLive("Bullet"), 1);
   TapAndStep();
   EXPECT_EQ(CountLive("Bullet"), 1) << "a second tap in state 4 is ignored";
+}
+
+TEST_F(Level, ThePauseLastsUntilTheLastPopupHoldingItHasClosed) {
+  GameController& level = OpenLevel(5);
+  GameObject& first = *engine.CreateObject("FirstPopup");
+  GameObject& second = *engine.CreateObject("SecondPopup");
+  struct Case {
+    const char* order;
+    GameObject* closedFirst;
+    GameObject* closedLast;
+  };
+  for (const Case& c : {Case{"first, then second", &first, &second}, Case{"second, then first", &second, &first}}) {
+    level.HoldPause(first);
+    level.HoldPause(second);
+    level.HoldPause(first);  // holding twice is holding once
+    level.ReleasePause(*c.closedFirst);
+    EXPECT_TRUE(level.IsPauseGame()) << c.order;
+    level.ReleasePause(*c.closedLast);
+    EXPECT_FALSE(level.IsPauseGame()) << c.order;
+  }
+  // A popup hidden or destroyed without releasing holds nothing any more.
+  level.HoldPause(first);
+  first.SetActive(false);
+  EXPECT_FALSE(level.IsPauseGame());
+  first.SetActive(true);
+  level.HoldPause(second);
+  engine.Destroy(&second);
+  engine.RunFrames(1);
+  level.ReleasePause(first);
+  EXPECT_FALSE(level.IsPauseGame());
 }
 
 TEST_F(Level, ATapBeforeTheEnemyWaitsAtItsPostIsIgnored) {
