@@ -3,7 +3,10 @@
 #include <set>
 
 #include "engine/render/camera.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "level/level_probe.h"
 #include "level_fixture.h"
 #include "profile/signed_prefs.h"
@@ -141,6 +144,27 @@ TEST_F(Level, ATapWhilePausedNeitherStartsNorFires) {
   EXPECT_EQ(CountLive("Bullet"), 1);
   TapAndStep();
   EXPECT_EQ(CountLive("Bullet"), 1) << "a second tap in state 4 is ignored";
+}
+
+TEST_F(Level, ATapOnAButtonIsTheButtonsAndNeverFires) {
+  GameController& level = StartAndReachFirstStop(5);
+  WaitForEnemyAtPost();
+  // A button under the tap, with nothing holding the pause.
+  GameObject* object = engine.CreateObject("Button", &scene.canvas->transform());
+  auto* place = object->AddComponent<RectTransform>();
+  place->anchorMin = Vector2(0, 0);
+  place->anchorMax = Vector2(1, 1);
+  place->sizeDelta = Vector2(0, 0);
+  object->AddComponent<Image>();
+  object->AddComponent<Button>();
+  ASSERT_TRUE(LevelProbe(engine).TapWouldFire());
+  TapAndStep();
+  EXPECT_EQ(level.playerState, GameController::kPlayerReadyToFire);
+  EXPECT_EQ(CountLive("Bullet"), 0);
+
+  object->SetActive(false);
+  TapAndStep();
+  EXPECT_EQ(level.playerState, GameController::kPlayerFired);
 }
 
 TEST_F(Level, ThePauseLastsUntilTheLastPopupHoldingItHasClosed) {
