@@ -213,8 +213,8 @@ void HomeController::TakeReferencesFromPanels() {
   if (!imgLevelFor.Get()) imgLevelFor = controller->imgLevelFor;
   if (!txtLevelPro.Get() && controller->txtLevelPro.Get()) txtLevelPro = &controller->txtLevelPro.Get()->gameObject();
   const std::string buttons = "PanelMain/HomeButtons/";
-  findText(txtLevel, buttons + "txtLevel");
-  findText(txtUserBestScore, buttons + "txtUserBestScore");
+  findText(txtLevel, buttons + "LevelInfo/txtLevel");
+  findText(txtUserBestScore, buttons + "LevelInfo/txtUserBestScore");
   find(btnRanking, buttons + "btnRanking");
   find(btnLuckySlot, buttons + "btnLuckySlot");
   find(btnDuel, buttons + "btnDuel");

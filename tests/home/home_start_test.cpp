@@ -211,6 +211,16 @@ TEST_F(HomeScene, TheWantedButtonOpensTheWantedListWithItsCloseButton) {
   EXPECT_FALSE(level()->btnClaimRewardBackList.Get()->gameObject().activeSelf());
 }
 
+TEST_F(HomeScene, TheHomeScreenShowsTheStoredLevelBestScoreAndCoins) {
+  GameMaster::SetUserLevel(14);
+  GameMaster::SetUserBestScore(2576);
+  OpenHome();
+  const auto shown = [this](const char* path) { return Ui(path)->GetComponent<Text>()->text; };
+  EXPECT_EQ(shown("PanelMain/HomeButtons/LevelInfo/txtLevel"), "14");
+  EXPECT_EQ(shown("PanelMain/HomeButtons/LevelInfo/txtUserBestScore"), "2576");
+  EXPECT_EQ(shown("CoinBar/txtUserCoin"), std::to_string(GameMaster::UserCoin()));
+}
+
 TEST_F(HomeScene, CoinsWonElsewhereAreCreditedOnceWhenTheHomeScreenOpens) {
   OpenHome();
   const int coins = GameMaster::UserCoin();
