@@ -332,9 +332,7 @@ void HomeController::UnlockNewGun(int itemId, bool equip) {
 
 void HomeController::UnlockNewCharacter(int itemId, bool equip) {
   if (GameMaster::CheckCharHave(itemId)) return;
-  IdMap& owned = GameMaster::ListUserItemCharacterShop();
-  owned.Set(itemId, 1);
-  GameMaster::SaveListUserItemCharacterShop();
+  GameMaster::AppendItemCharShop(itemId);
   if (equip) EquipNewChar(itemId);
   else FillListItemCharacterOnShop();
 }
