@@ -92,6 +92,7 @@ void HomeController::BuildShopLists() {
 
 // The guns won (the starting one, the wheel's, the slot machine's, the comeback's) are for
 // sale nowhere; each gets a cell after the guns for sale once it is owned, so it can be used.
+// An id the catalogue does not know (a hand-edited profile) gets none.
 void HomeController::AddOwnedGunCells() {
   GameObject* root = ListGunItems.Get();
   if (!root) return;
@@ -100,7 +101,7 @@ void HomeController::AddOwnedGunCells() {
     if (const auto* cell = child->gameObject().GetComponent<ItemCell>()) listed.push_back(cell->itemId);
   }
   for (const auto& [id, state] : GameMaster::ListUserItemGunShop()) {
-    if (state == 0 || std::ranges::find(listed, id) != listed.end()) continue;
+    if (state == 0 || !GunCatalogue().contains(id) || std::ranges::find(listed, id) != listed.end()) continue;
     GameObject* cell = AddCell(ListGunItems, gunCellTemplate, id, 0);
     if (!cell) break;
     if (auto* coin = cell->GetComponent<ItemShopController>()) coin->itemReward = 1;

@@ -292,8 +292,10 @@ TEST_F(Shop, EveryOwnedGunTheStartingOneIncludedCanBeTakenFromTheArmory) {
   // Won on the wheel, in the slot machine and as a comeback reward; 23 is won by nobody yet.
   const int won[] = {13, 49, 25};
   for (int gun : won) home()->UnlockNewGun(gun, false);
+  GameMaster::ListUserItemGunShop().Set(999, 1);  // no such gun: a hand-edited profile
   OpenArmory();
   EXPECT_EQ(Cell("HomeArmory", "ListGunItems", 23), nullptr) << "a reward gun not owned has no cell";
+  EXPECT_EQ(Cell("HomeArmory", "ListGunItems", 999), nullptr);
   GameObject* list = Ui("HomeArmory/Card/ListGunItems");
   const std::size_t forSale = kListGunInShop.size();
   ASSERT_EQ(list->transform().children().size(), forSale + 4);
