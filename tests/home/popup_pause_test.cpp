@@ -1,7 +1,7 @@
-// Popups that open together over a starting level: at level 21 a cleared level 20 reloads
-// the scene into the boss preview (the level completes a wanted list) and, on top of it, the
-// free slot spin or, on a streak day, the daily reward. The level may not fire until both
-// are closed, in whichever order, and the presses on their buttons never fire.
+// Popups that open together over a starting level: the scene reloaded after level 20 starts
+// level 21 behind the preview of the next bosses and, on top of it, the free slot spin or,
+// on a streak day, the daily reward. The level may not fire until both are closed, in
+// whichever order, and the presses on their buttons never fire.
 #include <gtest/gtest.h>
 
 #include <string>
