@@ -126,9 +126,7 @@ void RegisterHomeControllerType() {
 
 void RegisterPanels() {
   RegisterComponent<ItemGridScroll>(ItemGridScroll::kTypeName)
-      .Field("columns", &ItemGridScroll::columns)
       .Field("visibleRows", &ItemGridScroll::visibleRows)
-      .Field("cellStep", &ItemGridScroll::cellStep)
       .Ref("btnScrollUp", &ItemGridScroll::btnScrollUp)
       .Ref("btnScrollDown", &ItemGridScroll::btnScrollDown);
   RegisterComponent<ConfirmBuyItem>(ConfirmBuyItem::kTypeName)

@@ -87,6 +87,10 @@ void HomeController::BuildShopLists() {
   build(ListGunAdsItems, gunAdsCellTemplate, ListGunInAds(), 0);
   build(ListCharacterItems, charCellTemplate, listCharInShop, charShopPrice);
   build(ListCharAdsItems, charAdsCellTemplate, ListCharInAds(), 0);
+  if (auto* scroll = ListGunItems ? ListGunItems.Get()->GetComponent<ItemGridScroll>() : nullptr) {
+    scroll->columns = shopColumns;
+    scroll->cellStep = shopCellStep;
+  }
   AddOwnedGunCells();
 }
 

@@ -28,9 +28,10 @@ class ItemGridScroll : public Component {
   void OnClickScrollDown();
   int RowCount() const;
 
+  /// The grid, as the home screen lays out its other lists.
   int columns = 5;
-  int visibleRows = 4;
   Vector2 cellStep{146, 116};
+  int visibleRows = 4;
   /// The first row shown.
   int firstRow = 0;
   Handle<GameObject> btnScrollUp;
