@@ -185,15 +185,17 @@ TEST_F(Level, ThePauseLastsUntilTheLastPopupHoldingItHasClosed) {
     level.ReleasePause(*c.closedLast);
     EXPECT_FALSE(level.IsPauseGame()) << c.order;
   }
-  // A popup hidden or destroyed without releasing holds nothing any more.
+  // A popup closed some other way than its own close holds nothing: hidden, not while it is
+  // hidden; destroyed, not at all.
   level.HoldPause(first);
   first.SetActive(false);
   EXPECT_FALSE(level.IsPauseGame());
   first.SetActive(true);
+  EXPECT_TRUE(level.IsPauseGame());
+  level.ReleasePause(first);
   level.HoldPause(second);
   engine.Destroy(&second);
   engine.RunFrames(1);
-  level.ReleasePause(first);
   EXPECT_FALSE(level.IsPauseGame());
 }
 
