@@ -31,6 +31,8 @@ constexpr std::array<float, 3> kWrapAt = {-240, -240, -260};
 constexpr float kSwingSpeed = 360;
 constexpr float kSwingLimit = 10;
 constexpr float kResultDelay = 2;
+/// The line under an outfit prize, in the player's language.
+constexpr const char* kNewOutfitKey = "HOME_NEW_OUTFIT";
 constexpr float kCoinResetDelay = 1.5f;
 
 constexpr std::array<float, 3> kItemStops = {4960, 5760, 6720};
@@ -171,7 +173,7 @@ const MethodTable& SlotMachineController::Methods() {
 }
 
 void SlotMachineController::InitStatus(int type) {
-  if (GameController* level = GameController::staticScript()) level->SetIsPauseGame(true);
+  if (GameController* level = GameController::staticScript()) level->HoldPause(gameObject());
   isSpin = false;
   ShowStartButtons(type);
   PlaceReelsAtRest();
@@ -227,6 +229,8 @@ void SlotMachineController::FillWinPanel() {
     ShowIcon(winGunIcon, GunIconPath(rewardGunId));
     SetShown(winCharIcon, false);
   } else {
+    // Outfits have no names; the line under the icon must not keep an earlier gun's.
+    SetText(winGunName, GameMaster::TranslateLanguage(kNewOutfitKey));
     ShowIcon(winCharIcon, CharIconPath(rewardCharId));
     SetShown(winGunIcon, false);
   }
@@ -369,7 +373,6 @@ int SlotMachineController::PrizeCoins() const { return win == kSlotLargeCoins ? 
 void SlotMachineController::OnClickClose(bool equip) {
   GameMaster::UnpauseBackgroundSound();
   GameController* level = GameController::staticScript();
-  if (level) level->SetIsPauseGame(false);
   SetShown(PanelWinReward, false);
   switch (win) {
     case kSlotItem:
@@ -399,7 +402,7 @@ void SlotMachineController::ResetSlot() {
 
 void SlotMachineController::ClosePanel() {
   GameMaster::UnpauseBackgroundSound();
-  if (GameController* level = GameController::staticScript()) level->SetIsPauseGame(false);
+  if (GameController* level = GameController::staticScript()) level->ReleasePause(gameObject());
   gameObject().SetActive(false);
 }
 

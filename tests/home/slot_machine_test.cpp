@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "engine/ui/text.h"
 #include "home_fixture.h"
 
 namespace tarvolo {
@@ -195,6 +196,37 @@ TEST_F(SlotMachineScene, CoinSpinWith49CoinsDoesNothing) {
   Machine().OnClickUseCoin();
   EXPECT_TRUE(Machine().isSpin);
   EXPECT_EQ(GameMaster::UserCoin(), 0);
+}
+
+// A gun first, then an outfit: the line under the outfit's icon is the outfit's own.
+TEST_F(SlotMachineScene, ASecondItemPrizeShowsItsOwnNameUnderItsIcon) {
+  OpenHome();
+  GameMaster::SetNumberSlotSpin(5);
+  GameMaster::SetLastSlotReward(0);
+  GameMaster::SetUserCoin(100000);
+  const std::string card = "PanelSlotMachine/Card/";
+  const std::string prize = "PanelSlotMachine/PanelWinReward/Card/";
+  Tap("PanelMain/HomeButtons/btnLuckySlot");
+  auto& machine = *Ui("PanelSlotMachine")->GetComponent<SlotMachineController>();
+  ASSERT_EQ(machine.rewardGunId, 49);
+  Tap(card + "btnStartCoin");
+  for (int frame = 0; frame < 1200 && !Shown(prize + "btnCloseItem"); ++frame) engine.RunFrames(1);
+  ASSERT_TRUE(Shown(prize + "btnCloseItem"));
+  EXPECT_EQ(Ui(prize + "winGunName")->GetComponent<Text>()->text, GameMaster::GetGunItemInfo(49).name);
+  Tap(prize + "btnCloseItem");
+
+  // The outfit of the queue's next entry comes up as an item prize in a few preparations.
+  for (int tries = 0; tries < 2000 && machine.win != kSlotItem; ++tries) {
+    Tap(card + "btnCancel");
+    Tap("PanelMain/HomeButtons/btnLuckySlot");
+  }
+  ASSERT_EQ(machine.win, kSlotItem);
+  ASSERT_EQ(machine.rewardCharId, 7);
+  Tap(card + "btnStartCoin");
+  for (int frame = 0; frame < 1200 && !Shown(prize + "btnCloseItem"); ++frame) engine.RunFrames(1);
+  ASSERT_TRUE(Shown(prize + "winCharIcon"));
+  EXPECT_FALSE(Shown(prize + "winGunIcon"));
+  EXPECT_EQ(Ui(prize + "winGunName")->GetComponent<Text>()->text, GameMaster::TranslateLanguage("HOME_NEW_OUTFIT"));
 }
 
 float ScreenY(GameObject* object) { return object->GetComponent<RectTransform>()->screenRect().center().y; }
