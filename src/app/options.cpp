@@ -11,6 +11,7 @@ namespace {
 
 constexpr long kMostFrames = 1'000'000'000;  // about six months of game time
 constexpr long kMostReactionMs = 60'000;
+constexpr long kMostLevel = 100'000;
 
 // CLI11 would read "-5" into an unsigned number by wrapping it around.
 const CLI::Validator kDigitsOnly(
@@ -40,6 +41,11 @@ struct RawOptions {
   long reactionMs = 0;
   double missRate = 0;
   long levels = 0;
+  long tries = 0;
+  std::string player;
+  long timingSdMs = 0;
+  std::string aim;
+  long startLevel = 0;
 };
 
 struct CommandLine {
@@ -50,6 +56,11 @@ struct CommandLine {
   CLI::Option* frames = nullptr;
   CLI::Option* screenshot = nullptr;
   CLI::Option* levels = nullptr;
+  CLI::Option* tries = nullptr;
+  CLI::Option* player = nullptr;
+  CLI::Option* timingSdMs = nullptr;
+  CLI::Option* aim = nullptr;
+  CLI::Option* startLevel = nullptr;
 
   CommandLine() {
     app.set_version_flag("--version", "tarvolo " TARVOLO_VERSION);
@@ -97,6 +108,35 @@ struct CommandLine {
                  ->check(CLI::Range(1L, kMostFrames))
                  ->needs(autoplay)
                  ->needs(headless);
+    tries = app.add_option("--tries", raw.tries,
+                           "Autoplay: play one level, replaying it after a game over, until it is cleared or N "
+                           "tries have ended")
+                ->type_name("N")
+                ->check(CLI::Range(1L, kMostFrames))
+                ->needs(autoplay)
+                ->needs(headless)
+                ->excludes(levels);
+    player = app.add_option("--player", raw.player,
+                            "Autoplay: the player the bot plays as: perfect (taps at the best moment, at the head), "
+                            "good (at the head, timing error of 20 ms) or casual (at the chest, 45 ms)")
+                 ->check(CLI::IsMember({"perfect", "good", "casual"}))
+                 ->needs(autoplay);
+    timingSdMs = app.add_option("--timing-sd-ms", raw.timingSdMs,
+                                "Autoplay: standard deviation of the bot's timing error in milliseconds "
+                                "(in place of the player's)")
+                     ->type_name("N")
+                     ->check(CLI::Range(0L, kMostReactionMs))
+                     ->needs(autoplay);
+    aim = app.add_option("--aim", raw.aim, "Autoplay: where the bot aims, head or chest (in place of the player's)")
+              ->check(CLI::IsMember({"head", "chest"}))
+              ->needs(autoplay);
+    startLevel = app.add_option("--start-level", raw.startLevel,
+                                "Autoplay: start from a profile that has come to level N (in a data folder "
+                                "without a profile)")
+                     ->type_name("N")
+                     ->check(CLI::Range(1L, kMostLevel))
+                     ->needs(autoplay)
+                     ->needs(headless);
     app.add_flag("--showcase", raw.showcase, "Show the renderer's showcase scene (every shape, light, effect and UI element)");
   }
 
@@ -114,6 +154,11 @@ struct CommandLine {
     options.reactionMs = raw.reactionMs;
     options.missRate = raw.missRate;
     if (levels->count() > 0) options.levels = raw.levels;
+    if (tries->count() > 0) options.tries = raw.tries;
+    if (player->count() > 0) options.player = raw.player;
+    if (timingSdMs->count() > 0) options.timingSdMs = raw.timingSdMs;
+    if (aim->count() > 0) options.aim = raw.aim;
+    if (startLevel->count() > 0) options.startLevel = raw.startLevel;
     return options;
   }
 };

@@ -49,6 +49,18 @@ struct Options {
   double missRate = 0;
   /// Autoplay: stop once this many levels have ended, cleared or lost.
   std::optional<long> levels;
+  /// Autoplay: play one level, replaying it after a game over, until it is cleared or this
+  /// many tries have ended.
+  std::optional<long> tries;
+  /// Autoplay: the player model the bot plays as ("perfect", "good" or "casual").
+  std::optional<std::string> player;
+  /// Autoplay: the standard deviation of the bot's timing error in milliseconds, in place of
+  /// the player model's.
+  std::optional<long> timingSdMs;
+  /// Autoplay: where the bot aims ("head" or "chest"), in place of the player model's.
+  std::optional<std::string> aim;
+  /// Autoplay: start from a profile that has come to this level.
+  std::optional<long> startLevel;
 };
 
 /// Reads "F,F@X,Y,..." (frames, each optionally at X,Y); nothing when the text is malformed.
