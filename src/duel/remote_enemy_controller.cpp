@@ -16,6 +16,15 @@ const MethodTable& RemoteEnemyController::Methods() {
   return table;
 }
 
+std::span<const RemoteCallRule> RemoteEnemyController::RemoteCalls() const {
+  static constexpr RemoteCallRule kCalls[] = {
+      {"RemoteStopToAttack", 0},
+      {"EnemyGunFireBulletOnNetwork", 2},
+      {"EnemyDieOnNetwork", 0},
+  };
+  return kCalls;
+}
+
 void RemoteEnemyController::Start() {
   EnemyController::Start();
   Invoke("ShowDustEffect", kDustShownAfter);
