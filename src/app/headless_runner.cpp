@@ -8,6 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include "app/autoplay_bot.h"
+#include "app/duel_autoplay.h"
 #include "app/game_setup.h"
 #include "app/paths.h"
 #include "level/game_controller.h"
@@ -80,20 +81,24 @@ int RunHeadless(const Options& options, std::ostream& out) {
                options.autoplay ? ", the bot plays" : "");
 
   const auto started = std::chrono::steady_clock::now();
-  std::unique_ptr<Engine> engine = CreateGameEngine(seed, paths);
-  const std::unique_ptr<AutoplayBot> bot = options.autoplay ? StartAutoplay(*engine, options, seed) : nullptr;
+  std::unique_ptr<Engine> engine = CreateGameEngine(seed, paths, options.roomServer);
+  const std::unique_ptr<AutoplayBot> bot =
+      options.autoplay && !options.duel ? StartAutoplay(*engine, options, seed) : nullptr;
+  const std::unique_ptr<DuelAutoplayBot> duelBot = options.duel ? StartDuelAutoplay(*engine) : nullptr;
   PlayTally tally;
   const RunLimits limits{
       .frames = frames,
       .levels = options.levels,
       .stillSeconds = options.autoplay ? std::optional<float>(kAutoplayStillSeconds) : std::nullopt,
   };
-  const std::string stopped = StepUntilDone(*engine, tally, limits);
+  const std::string stopped =
+      duelBot ? StepDuelUntilDone(*engine, *duelBot, frames) : StepUntilDone(*engine, tally, limits);
   const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
 
   nlohmann::json summary = Summary(*engine, seed, wall.count(), paths);
   summary["stopped"] = stopped;
   AddPlay(summary, *engine, tally.counts());
+  if (duelBot) AddDuelSummary(summary, *duelBot);
   out << summary.dump() << std::endl;
   engine->SetInputSource(nullptr);
   return 0;

@@ -1,6 +1,7 @@
 // How much one connection may send the room server: messages and bytes per second, each a
-// bucket that refills at its rate up to a burst. An honest duel sends a few dozen small
-// messages a second; a connection that goes over either bucket is over the limit.
+// bucket that refills at its rate up to a burst. A duel in a window sends about 45 small
+// messages a second (two state streams at 20 Hz and the calls), a headless bot's duel at four
+// times real time about 180; a connection that goes over either bucket is over the limit.
 #pragma once
 
 #include <cstddef>
@@ -12,10 +13,10 @@ namespace tarvolo {
 using ConnectionId = std::uint32_t;
 
 struct RateLimits {
-  double messagesPerSecond = 100;
-  double messageBurst = 200;
-  double bytesPerSecond = 16 * 1024;
-  double byteBurst = 32 * 1024;
+  double messagesPerSecond = 300;
+  double messageBurst = 600;
+  double bytesPerSecond = 48 * 1024;
+  double byteBurst = 96 * 1024;
 };
 
 class PeerRateLimiter {
