@@ -3,6 +3,7 @@
 // one summary line when it goes. A peer that floods the server cannot flood its log.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -24,6 +25,7 @@ enum class PeerFault : std::uint8_t {
   ForeignView,       // a call or stream on a view of another player
   BufferCapReached,  // the room or the player keeps no more buffered calls
   OverRateLimit,     // sent faster than a player may
+  kCount,
 };
 
 std::string_view PeerFaultName(PeerFault fault);
@@ -33,7 +35,7 @@ class PeerLog {
   /// Counts `fault` from `connection`; logs `detail` the first time the connection commits it.
   template <class... Args>
   void Warn(ConnectionId connection, PeerFault fault, fmt::format_string<Args...> detail, Args&&... args) {
-    ++total_;
+    ++totals_[static_cast<std::size_t>(fault)];
     if (++counts_[{connection, fault}] == 1) {
       spdlog::warn("room server: connection {}: {} ({}); more of the kind are only counted", connection,
                    PeerFaultName(fault), fmt::format(detail, std::forward<Args>(args)...));
@@ -41,14 +43,14 @@ class PeerLog {
   }
   /// How many of `fault` the connection committed.
   std::size_t Count(ConnectionId connection, PeerFault fault) const;
-  /// Every fault of every connection, counted.
-  std::size_t total() const { return total_; }
+  /// How many of `fault` all connections committed, those gone included.
+  std::size_t Total(PeerFault fault) const { return totals_[static_cast<std::size_t>(fault)]; }
   /// Logs one summary of a connection that committed more than one fault of a kind, and forgets it.
   void Forget(ConnectionId connection);
 
  private:
   std::map<std::pair<ConnectionId, PeerFault>, std::size_t> counts_;
-  std::size_t total_ = 0;
+  std::array<std::size_t, static_cast<std::size_t>(PeerFault::kCount)> totals_{};
 };
 
 }  // namespace tarvolo
