@@ -50,7 +50,8 @@ void RoomServer::OnMessage(ConnectionId connection, std::span<const std::uint8_t
   auto client = clients_.find(connection);
   if (client == clients_.end()) return;
   // Over the limit the player is out, and the other player wins as when an opponent leaves.
-  if (!limiter_.Admit(connection, bytes.size(), clock_())) {
+  // A message longer than the cap is dropped unread, so only the cap counts against the rate.
+  if (!limiter_.Admit(connection, std::min(bytes.size(), caps_.messageBytes), clock_())) {
     log_.Warn(connection, PeerFault::OverRateLimit, "closed after {} bytes", bytes.size());
     Close(connection);
     return;
