@@ -2,10 +2,17 @@
 
 namespace tarvolo {
 
-bool ConnectionAdmission::MayOpen(Address address) const {
-  if (pending_.size() >= limits_.pendingTotal) return false;
+ConnectionAdmission::Decision ConnectionAdmission::Decide(Address address) {
   auto found = pendingByAddress_.find(address);
-  return found == pendingByAddress_.end() || found->second < limits_.pendingPerAddress;
+  if (found != pendingByAddress_.end() && found->second >= limits_.pendingPerAddress) return {};
+  if (pending_.size() < limits_.pendingTotal || pending_.empty()) return {true, std::nullopt};
+  auto oldest = pending_.begin();
+  for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+    if (it->second.openedAt < oldest->second.openedAt) oldest = it;
+  }
+  const Slot evicted = oldest->first;
+  Settled(evicted);
+  return {true, evicted};
 }
 
 void ConnectionAdmission::Opened(Slot slot, Address address, double now) {

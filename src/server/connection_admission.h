@@ -2,12 +2,14 @@
 // not yet completed): at most a few per source address and a share of all slots in all, each
 // for a short time only. A burst of unanswered requests from one address so holds a handful
 // of slots for a second or two, and the other slots stay free for players whose connection
-// completes.
+// completes. When requests from many addresses fill the share, a new one takes the place of
+// the oldest: an honest handshake completes within a round trip, an unanswered one never.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace tarvolo {
@@ -27,8 +29,14 @@ class ConnectionAdmission {
 
   explicit ConnectionAdmission(AdmissionLimits limits = {}) : limits_(limits) {}
 
-  /// Whether a new request from `address` may take a slot now.
-  bool MayOpen(Address address) const;
+  struct Decision {
+    bool admit = false;
+    /// A pending slot to free first, so the new request finds room.
+    std::optional<Slot> evict;
+  };
+  /// Whether a new request from `address` may take a slot now, and which one to free for it.
+  /// An evicted slot no longer counts as pending.
+  Decision Decide(Address address);
   /// A request took `slot` at `now` (seconds on a steady clock).
   void Opened(Slot slot, Address address, double now);
   /// The connection in `slot` completed or went: it no longer counts as pending.

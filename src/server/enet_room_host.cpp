@@ -115,9 +115,18 @@ bool EnetRoomHost::Intercept() {
     return true;
   }
   WatchHalfOpen(SteadySeconds(), false);
-  if (admission_.MayOpen(host_->receivedAddress.host)) return false;
-  ++datagrams_.overAdmission;
-  return true;
+  const ConnectionAdmission::Decision decision = admission_.Decide(host_->receivedAddress.host);
+  if (!decision.admit) {
+    ++datagrams_.overAdmission;
+    return true;
+  }
+  if (decision.evict) {
+    // A half-open peer was never announced to the rooms, so it goes without a report.
+    ENetPeer& oldest = host_->peers[*decision.evict];
+    if (IsHalfOpen(oldest)) enet_peer_reset(&oldest);
+    ++datagrams_.expired;
+  }
+  return false;
 }
 
 void EnetRoomHost::WatchHalfOpen(double now, bool expire) {

@@ -12,23 +12,31 @@ TEST(ConnectionAdmission, ABurstFromOneAddressHoldsAFewSlotsAndLeavesTheOthersFr
   const ConnectionAdmission::Address flooder = 0x0200007f, player = 0x0100007f;
   std::size_t slot = 0;
   for (int request = 0; request < 600; ++request) {
-    if (admission.MayOpen(flooder)) admission.Opened(slot++, flooder, 0);
+    if (admission.Decide(flooder).admit) admission.Opened(slot++, flooder, 0);
   }
   EXPECT_EQ(admission.pendingCount(), kLimits.pendingPerAddress);
-  EXPECT_TRUE(admission.MayOpen(player));
+  const ConnectionAdmission::Decision decision = admission.Decide(player);
+  EXPECT_TRUE(decision.admit);
+  EXPECT_FALSE(decision.evict);
 }
 
-TEST(ConnectionAdmission, ManyAddressesShareABoundedNumberOfPendingSlots) {
+TEST(ConnectionAdmission, ManyAddressesShareABoundedNumberOfPendingSlotsTheOldestMakingRoom) {
   ConnectionAdmission admission(kLimits);
   std::size_t slot = 0;
+  std::size_t evicted = 0;
   for (ConnectionAdmission::Address address = 1; address <= 100; ++address) {
-    if (admission.MayOpen(address)) admission.Opened(slot++, address, 0);
+    const ConnectionAdmission::Decision decision = admission.Decide(address);
+    ASSERT_TRUE(decision.admit);
+    if (decision.evict) {
+      EXPECT_EQ(*decision.evict, evicted++) << "the oldest request makes room";
+    }
+    admission.Opened(slot++, address, static_cast<double>(address) / 1000);
   }
   EXPECT_EQ(admission.pendingCount(), kLimits.pendingTotal);
-  EXPECT_FALSE(admission.MayOpen(1000));
-  // A completed connection no longer counts, and frees a place at once.
-  admission.Settled(0);
-  EXPECT_TRUE(admission.MayOpen(1000));
+  EXPECT_EQ(evicted, 100 - kLimits.pendingTotal);
+  // A completed connection no longer counts, and frees a place without evicting anyone.
+  admission.Settled(95);
+  EXPECT_FALSE(admission.Decide(1000).evict);
 }
 
 TEST(ConnectionAdmission, HalfOpenSlotsExpireQuicklyAndCompletedOnesNever) {
