@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/game_object.h"
+#include "server/peer_text.h"
 
 namespace tarvolo {
 
@@ -164,12 +165,12 @@ void RoomClient::Dispatch(const ServerMessage& message) {
           EnterRoom(held);
         } else if constexpr (std::is_same_v<M, PlayerEnteredMessage>) {
           if (!inRoom_) return;
-          NetworkPlayer player{held.player.actorNumber, held.player.nickname};
+          NetworkPlayer player{held.player.actorNumber, CleanPlayerName(held.player.nickname)};
           players_.push_back(player);
           ReportToListeners([&player](NetworkListener& listener) { listener.OnPlayerEnteredRoom(player); });
         } else if constexpr (std::is_same_v<M, PlayerLeftMessage>) {
           if (!inRoom_) return;
-          NetworkPlayer player{held.player.actorNumber, held.player.nickname};
+          NetworkPlayer player{held.player.actorNumber, CleanPlayerName(held.player.nickname)};
           std::erase_if(players_, [&player](const NetworkPlayer& inside) { return inside.actorNumber == player.actorNumber; });
           masterActor_ = held.masterActor;
           ReportToListeners([&player](NetworkListener& listener) { listener.OnPlayerLeftRoom(player); });
@@ -188,7 +189,8 @@ void RoomClient::EnterRoom(const JoinedMessage& joined) {
   localActor_ = joined.actorNumber;
   masterActor_ = joined.masterActor;
   players_.clear();
-  for (const PlayerEntry& entry : joined.players) players_.push_back({entry.actorNumber, entry.nickname});
+  // Names come from other players: only clean ones reach the listeners.
+  for (const PlayerEntry& entry : joined.players) players_.push_back({entry.actorNumber, CleanPlayerName(entry.nickname)});
   properties_ = RoomProperties(joined.properties.begin(), joined.properties.end());
   roomVisible_ = roomOpen_ = true;
   nextViewNumber_ = 1;

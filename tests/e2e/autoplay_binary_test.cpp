@@ -8,6 +8,7 @@
 #include <string>
 
 #include "level/level_tables.h"
+#include "support/command_output.h"
 #include "support/scratch_dir.h"
 
 namespace tarvolo::testing {
@@ -18,14 +19,10 @@ nlohmann::json AutoplaySummary(const std::string& arguments) {
   ScratchDir dir;
   const std::string command = std::string("'") + TARVOLO_BINARY + "' --headless --autoplay --levels 1 --data-dir '" +
                               dir.path().string() + "' " + arguments + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {};
-  std::string out;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  const int status = pclose(pipe);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-  nlohmann::json summary = nlohmann::json::parse(out);  // the whole of stdout
+  const std::optional<std::string> out = CommandOutput(command);
+  EXPECT_TRUE(out) << command;
+  if (!out) return {};
+  nlohmann::json summary = nlohmann::json::parse(*out);  // the whole of stdout
   // What differs between two runs of one seed by nature.
   summary.erase("wall_seconds");
   summary.erase("data_dir");

@@ -8,8 +8,10 @@
 
 #include <cstdio>
 #include <future>
+#include <regex>
 #include <string>
 
+#include "support/command_output.h"
 #include "support/scratch_dir.h"
 #include "support/server_process.h"
 
@@ -22,14 +24,9 @@ constexpr int kDuelFrames = 60 * 120;
 /// What `arguments` print on stdout (the log goes nowhere); null when it is not one JSON value.
 nlohmann::json RunGame(const std::string& arguments) {
   const std::string command = std::string("'") + TARVOLO_BINARY + "' " + arguments + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {};
-  std::string out;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  const int status = pclose(pipe);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << arguments << ": " << out;
-  return nlohmann::json::parse(out, nullptr, false);
+  const std::optional<std::string> out = CommandOutput(command);
+  EXPECT_TRUE(out) << command;
+  return out ? nlohmann::json::parse(*out, nullptr, false) : nlohmann::json();
 }
 
 TEST(DuelProcesses, TwoGamesPlayADuelThroughTheServerAndEachRecordsItsResult) {
@@ -44,6 +41,9 @@ TEST(DuelProcesses, TwoGamesPlayADuelThroughTheServerAndEachRecordsItsResult) {
     });
   };
   auto firstRun = duel(first);
+  // Two players who look at the same moment each make a room of their own and wait apart, so
+  // the second comes once the first has made its room.
+  ASSERT_FALSE(server.WaitForLog(std::regex("created room")).empty()) << "the first game made no room";
   auto secondRun = duel(second);
   const nlohmann::json summaries[] = {firstRun.get(), secondRun.get()};
 
