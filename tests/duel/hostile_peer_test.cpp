@@ -281,6 +281,29 @@ const Attack kAttacks[] = {
      {},
      std::string(1500, 'N'),
      "\x1b[2J" + std::string(1500, 'W') + "\n\t"},
+    {"StreamsOnViewsOfOthers",
+     [](Opponent& cheater, ArenaDevice& honest) {
+       for (int viewId : {HonestCharacterView(honest), HonestEnemyView(honest), Arena::kArenaViewId}) {
+         for (int repeat = 0; repeat < 20; ++repeat) {
+           cheater.client.SendBytes(Encode(ClientMessage{SendStreamMessage{
+               viewId, {MethodArg(Vector3(0, -50, 0)), MethodArg(Quaternion::identity()), MethodArg(0.0f), MethodArg(100),
+                        MethodArg(100), MethodArg(100)}}}));
+         }
+       }
+     },
+     false,
+     {Refusal::WrongSender},
+     {PeerFault::ForeignView}},
+    {"BulletsAsFastAsTheServerLets",
+     [](Opponent& cheater, ArenaDevice&) {
+       for (int shot = 0; shot < 500; ++shot) {
+         cheater.Call("GunFireBulletOnNetwork", {Vector3(4, 2, -2), Vector3(0, 0, 1)}, cheater.characterView,
+                      CallTarget::Others);
+       }
+     },
+     false,
+     {},
+     {}},
     {"MalformedMessages",
      [](Opponent& cheater, ArenaDevice&) {
        for (int index = 0; index < 400; ++index) cheater.client.SendBytes(Garbage(index, 1 + index % 97));
