@@ -29,6 +29,7 @@ const char* RefusalName(Refusal kind) {
     case Refusal::SpawnOfTakenView: return "a spawn with a view id used before";
     case Refusal::TooMany: return "more calls of a kind than a duel has";
     case Refusal::QueueFull: return "more than this device holds while paused";
+    case Refusal::Malformed: return "a malformed message";
     case Refusal::kCount: break;
   }
   return "?";

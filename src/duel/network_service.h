@@ -154,6 +154,7 @@ enum class Refusal : std::size_t {
   SpawnOfTakenView, // a spawn with a view id used before in this room
   TooMany,          // more of that call than one sender may make
   QueueFull,        // more arrived while paused than this device keeps
+  Malformed,        // not one well-formed message from the server
   kCount,
 };
 

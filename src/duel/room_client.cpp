@@ -137,7 +137,7 @@ void RoomClient::AfterUpdate(Engine& engine) {
     incoming_.pop_front();
     queuedBytes_ -= bytes.size();
     if (std::optional<ServerMessage> message = DecodeServerMessage(bytes)) Dispatch(*message);
-    else spdlog::warn("network: dropped a malformed message of {} bytes", bytes.size());
+    else Refuse(0, Refusal::Malformed);
   }
   if (!inRoom_) return;
   sinceLastSend_ += seconds;
