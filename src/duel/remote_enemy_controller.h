@@ -50,6 +50,7 @@ class RemoteEnemyController : public EnemyController, public StateSerializer, pu
   DuelArena* Arena() const { return ArenaFor(*this, arena_); }
 
   DuelArena* arena_ = nullptr;
+  bool shotShown_ = false;
 };
 
 }  // namespace tarvolo

@@ -182,6 +182,10 @@ TEST_P(HostilePeer, TheHonestSideEndsAsWithoutTheAttackWithinItsBounds) {
   for (Refusal kind : attack.honestRefuses) EXPECT_GT(refusals.Of(kind), 0u) << RefusalName(kind);
   for (PeerFault fault : attack.serverCounts) EXPECT_GT(server.Total(fault), 0u) << PeerFaultName(fault);
   EXPECT_LE(peaks.objects, kMostObjects) << "the control run held " << controlPeaks.objects;
+  RecordProperty("peak_objects", static_cast<int>(peaks.objects));
+  RecordProperty("control_peak_objects", static_cast<int>(controlPeaks.objects));
+  RecordProperty("peak_queued_bytes", static_cast<int>(peaks.queuedBytes));
+  RecordProperty("refused_calls", static_cast<int>(refusals.total()));
   EXPECT_LE(peaks.queuedBytes, RoomClient::kMaxQueuedBytes);
   EXPECT_LE(peaks.serverBufferedBytes, ServerCaps{}.bufferedBytesPerRoom);
   EXPECT_LE(friendName.size(), kMaxPlayerNameChars * 4) << "at most 16 characters of at most 4 bytes";
@@ -296,8 +300,12 @@ const Attack kAttacks[] = {
      {PeerFault::ForeignView}},
     {"BulletsAsFastAsTheServerLets",
      [](Opponent& cheater, ArenaDevice&) {
-       for (int shot = 0; shot < 500; ++shot) {
+       const int enemyView = cheater.characterView + 1;
+       cheater.Call("SpawnEnemyOnNetwork", EnemySpawn(enemyView));
+       for (int shot = 0; shot < 250; ++shot) {
          cheater.Call("GunFireBulletOnNetwork", {Vector3(4, 2, -2), Vector3(0, 0, 1)}, cheater.characterView,
+                      CallTarget::Others);
+         cheater.Call("EnemyGunFireBulletOnNetwork", {Vector3(4, 2, -2), Vector3(0, 0, -1)}, enemyView,
                       CallTarget::Others);
        }
      },
