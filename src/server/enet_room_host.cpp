@@ -32,9 +32,10 @@ double SteadySeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// Asked for and answered, but the asker has not acknowledged the answer. A peer whose
+// handshake completed (and waits only for its connect event) is not half-open.
 bool IsHalfOpen(const ENetPeer& peer) {
-  return peer.state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT || peer.state == ENET_PEER_STATE_CONNECTION_PENDING ||
-         peer.state == ENET_PEER_STATE_CONNECTION_SUCCEEDED;
+  return peer.state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT || peer.state == ENET_PEER_STATE_CONNECTION_PENDING;
 }
 
 /// Whether a datagram for no peer yet is exactly one connection request, the only thing such
