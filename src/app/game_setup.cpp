@@ -79,7 +79,8 @@ std::uint64_t ChooseSeed(const Options& options) {
   return (std::uint64_t{entropy()} << 32) | entropy();
 }
 
-std::unique_ptr<Engine> CreateGameEngine(std::uint64_t seed, const GamePaths& paths) {
+std::unique_ptr<Engine> CreateGameEngine(std::uint64_t seed, const GamePaths& paths,
+                                         const std::optional<RoomServerAddress>& roomServer) {
   auto engine = std::make_unique<Engine>(seed);
   engine->SetStore(std::make_unique<SqliteStore>(paths.dataDir / kProfileStoreFileName));
   engine->SetClock(std::make_unique<SystemClock>());
@@ -87,7 +88,11 @@ std::unique_ptr<Engine> CreateGameEngine(std::uint64_t seed, const GamePaths& pa
   engine->SetAssetRoot(AssetRoot().string());
   engine->SetDataDir(paths.dataDir.string());
   InstallDesktopServices(*engine, paths.dataDir, paths.configDir);
-  const Settings& settings = ServicesOf(*engine).settings;
+  Settings& settings = ServicesOf(*engine).settings;
+  if (roomServer) {
+    settings.roomServerHost = roomServer->host;
+    settings.roomServerPort = roomServer->port;
+  }
   engine->AddSystem<EnetNetworkClient>(settings.roomServerHost, settings.roomServerPort);
   InstallGame(*engine);
   if (engine->HasScene(kFirstSceneBuildIndex)) {

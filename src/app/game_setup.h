@@ -28,7 +28,9 @@ std::uint64_t ChooseSeed(const Options& options);
 /// An engine with every service of a real run (the profile store at
 /// <data>/profile.db, the system clock, the device identifier, the asset and data folders),
 /// the game installed, and the first scene due at the end of the first frame.
-std::unique_ptr<Engine> CreateGameEngine(std::uint64_t seed, const GamePaths& paths);
+/// `roomServer`, when given, takes the place of the settings' room server.
+std::unique_ptr<Engine> CreateGameEngine(std::uint64_t seed, const GamePaths& paths,
+                                         const std::optional<RoomServerAddress>& roomServer = std::nullopt);
 
 /// Writes a profile that has come to `level` the way a run of cleared levels leaves it: the
 /// level, its map and, past the fixed tables, the schedule of requirement levels, drawn from

@@ -27,6 +27,12 @@ const CLI::Validator kTapList(
     },
     "");
 
+const CLI::Validator kRoomServer(
+    [](const std::string& text) {
+      return ParseRoomServer(text) ? std::string() : "must be HOST:PORT with a port from 1 to 65535";
+    },
+    "");
+
 // The values CLI11 parses into, before they become the optional fields of Options.
 struct RawOptions {
   bool headless = false;
@@ -46,6 +52,8 @@ struct RawOptions {
   long timingSdMs = 0;
   std::string aim;
   long startLevel = 0;
+  bool duel = false;
+  std::string roomServer;
 };
 
 struct CommandLine {
@@ -61,6 +69,7 @@ struct CommandLine {
   CLI::Option* timingSdMs = nullptr;
   CLI::Option* aim = nullptr;
   CLI::Option* startLevel = nullptr;
+  CLI::Option* roomServer = nullptr;
 
   CommandLine() {
     app.set_version_flag("--version", "tarvolo " TARVOLO_VERSION);
@@ -137,6 +146,16 @@ struct CommandLine {
                      ->check(CLI::Range(1L, kMostLevel))
                      ->needs(autoplay)
                      ->needs(headless);
+    app.add_flag("--duel", raw.duel,
+                 "Autoplay: press DUEL and PLAY, play one duel to its end and come back home; the summary "
+                 "tells the result")
+        ->needs(autoplay)
+        ->needs(headless);
+    roomServer = app.add_option("--room-server", raw.roomServer,
+                                "The duel's room server, in place of the settings' (on 127.0.0.1 a game serves "
+                                "rooms itself when nothing answers there)")
+                     ->type_name("HOST:PORT")
+                     ->check(kRoomServer);
     app.add_flag("--showcase", raw.showcase, "Show the renderer's showcase scene (every shape, light, effect and UI element)");
   }
 
@@ -159,6 +178,8 @@ struct CommandLine {
     if (timingSdMs->count() > 0) options.timingSdMs = raw.timingSdMs;
     if (aim->count() > 0) options.aim = raw.aim;
     if (startLevel->count() > 0) options.startLevel = raw.startLevel;
+    options.duel = raw.duel;
+    if (roomServer->count() > 0) options.roomServer = ParseRoomServer(raw.roomServer);
     return options;
   }
 };
@@ -197,6 +218,16 @@ std::optional<std::vector<ScriptedTapAt>> ParseTapList(const std::string& text) 
     taps.push_back(tap);
   }
   return taps;
+}
+
+std::optional<RoomServerAddress> ParseRoomServer(const std::string& text) {
+  const std::size_t colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0) return std::nullopt;
+  const std::string port = text.substr(colon + 1);
+  if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  const long number = std::stol(port);
+  if (number < 1 || number > 65535) return std::nullopt;
+  return RoomServerAddress{text.substr(0, colon), static_cast<std::uint16_t>(number)};
 }
 
 std::string HelpText() { return CommandLine().app.help(); }

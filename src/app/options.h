@@ -26,6 +26,16 @@ struct ScriptedTapAt {
   bool operator==(const ScriptedTapAt&) const = default;
 };
 
+/// Where the duel's room server listens (--room-server HOST:PORT).
+struct RoomServerAddress {
+  std::string host;
+  std::uint16_t port = 0;
+  bool operator==(const RoomServerAddress&) const = default;
+};
+
+/// Reads "HOST:PORT"; nothing when the text is not a host and a port from 1 to 65535.
+std::optional<RoomServerAddress> ParseRoomServer(const std::string& text);
+
 struct Options {
   bool headless = false;
   /// The seed of the engine's random generator; drawn at random when not given.
@@ -61,6 +71,10 @@ struct Options {
   std::optional<std::string> aim;
   /// Autoplay: start from a profile that has come to this level.
   std::optional<long> startLevel;
+  /// Autoplay: the bot presses DUEL and PLAY and plays one duel to its end.
+  bool duel = false;
+  /// The duel's room server, in place of the one the settings name.
+  std::optional<RoomServerAddress> roomServer;
 };
 
 /// Reads "F,F@X,Y,..." (frames, each optionally at X,Y); nothing when the text is malformed.

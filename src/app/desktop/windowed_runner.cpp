@@ -38,7 +38,7 @@ struct World {
 
 World CreateWorld(const Options& options, const GamePaths& paths) {
   const std::uint64_t seed = ChooseSeed(options);
-  if (!options.showcase) return {CreateGameEngine(seed, paths), InstallGame, seed};
+  if (!options.showcase) return {CreateGameEngine(seed, paths, options.roomServer), InstallGame, seed};
   auto engine = std::make_unique<Engine>(seed);
   engine->SetAssetRoot(AssetRoot().string());
   return {std::move(engine), InstallShowcaseTemplates, seed};
