@@ -237,6 +237,25 @@ TEST(SdlInput, ATouchTapsOnceAndItsSyntheticClickIsDropped) {
   EXPECT_EQ(input.mousePosition(), Vector2(45, 720));
 }
 
+TEST(SdlInput, EscapeAndAPhonesBackKeyAskToGoBackOncePerPress) {
+  const PointerMapping mapping{{450, 800}, {450, 800}};
+  SdlInput events;
+  Input input;
+  for (const SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+    SDL_Event press{};
+    press.type = SDL_KEYDOWN;
+    press.key.keysym.sym = key;
+    EXPECT_EQ(events.Handle(press, input, mapping), SdlInput::Request::Back);
+    press.key.repeat = 1;
+    EXPECT_EQ(events.Handle(press, input, mapping), SdlInput::Request::None) << "a held key is one press";
+    press.type = SDL_KEYUP;
+    press.key.repeat = 0;
+    EXPECT_EQ(events.Handle(press, input, mapping), SdlInput::Request::None);
+  }
+  input.BeginFrame();
+  EXPECT_FALSE(input.GetMouseButtonDown(0)) << "going back is no tap";
+}
+
 TEST(SdlInput, SpaceTapsAndLosingTheWindowPausesUntilItComesBack) {
   const PointerMapping mapping{{450, 800}, {450, 800}};
   SdlInput events;

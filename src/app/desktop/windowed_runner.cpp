@@ -9,11 +9,13 @@
 #include "app/desktop/frame_pacer.h"
 #include "app/desktop/gl_renderer.h"
 #include "app/desktop/mixer_audio_device.h"
+#include "app/desktop/paused_notice.h"
 #include "app/desktop/portrait_area.h"
 #include "app/desktop/screenshot.h"
 #include "app/desktop/sdl_input.h"
 #include "app/desktop/sdl_window.h"
 #include "app/desktop/showcase_scene.h"
+#include "app/back_navigation.h"
 #include "app/game_setup.h"
 #include "app/headless_runner.h"
 #include "app/paths.h"
@@ -75,20 +77,29 @@ class WindowedGame {
   int RunInteractive(const Options& options) {
     FramePacer pacer;
     SdlInput input;
+    PausedNotice notice;
     bool paused = false;
     for (bool running = true; running;) {
       for (SDL_Event event; SDL_PollEvent(&event);) {
-        if (input.Handle(event, engine_.input(), MappingOf(window_)) == SdlInput::Request::Quit) running = false;
+        const SdlInput::Request request = input.Handle(event, engine_.input(), MappingOf(window_));
+        if (request == SdlInput::Request::Quit) running = false;
+        if (request == SdlInput::Request::Back && !paused && GoBack(engine_) == BackResult::Quit) running = false;
       }
+      if (!running) break;
       FollowDrawable(engine_, renderer_, window_);
       if (input.active() == paused) {
         paused = !paused;
         spdlog::info(paused ? "paused while the window is away" : "back: the game goes on");
         engine_.SetApplicationPaused(paused);
         if (sound_) sound_->SetApplicationPaused(paused);
+        if (paused) notice.Show(engine_);
+        else notice.Hide();
         if (!paused) pacer.Restart();
       }
       if (paused) {
+        // The frame stands still under the notice; drawn again for a resize or an uncovering.
+        renderer_.DrawFrame(engine_);
+        window_.Swap();
         SDL_WaitEventTimeout(nullptr, kPausedPollMilliseconds);
         continue;
       }
