@@ -72,6 +72,7 @@ SdlInput::Request SdlInput::Handle(const SDL_Event& event, Input& input, const P
     }
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: return Request::Quit;
         case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
         case SDL_WINDOWEVENT_MINIMIZED:

@@ -3,7 +3,38 @@
 #include <SDL.h>
 #include <spdlog/spdlog.h>
 
+#include <atomic>
+#include <cstring>
+
+#if TARVOLO_HAVE_X11
+#include <X11/Xlib.h>
+#endif
+
 namespace tarvolo {
+
+namespace {
+
+std::atomic<bool> windowLost{false};
+
+#if TARVOLO_HAVE_X11
+/// Xlib's own handler ends the process on any error; a window destroyed from outside sends
+/// errors for every call on it that follows, which only mean the game should end.
+int OnXError(Display*, XErrorEvent* error) {
+  if (!windowLost.exchange(true)) spdlog::warn("the game window is gone (X error {}): ending", error->error_code);
+  return 0;
+}
+#endif
+
+void CatchWindowErrors() {
+#if TARVOLO_HAVE_X11
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "x11") == 0) XSetErrorHandler(OnXError);
+#endif
+}
+
+}  // namespace
+
+bool SdlWindow::lost() { return windowLost.load(); }
 
 SdlWindow::~SdlWindow() {
   if (context_) SDL_GL_DeleteContext(context_);
@@ -42,6 +73,7 @@ bool SdlWindow::Open(const WindowSettings& settings) {
     return false;
   }
   vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+  CatchWindowErrors();
   return true;
 }
 

@@ -85,7 +85,7 @@ class WindowedGame {
         if (request == SdlInput::Request::Quit) running = false;
         if (request == SdlInput::Request::Back && !paused && GoBack(engine_) == BackResult::Quit) running = false;
       }
-      if (!running) break;
+      if (!running || SdlWindow::lost()) break;
       FollowDrawable(engine_, renderer_, window_);
       if (input.active() == paused) {
         paused = !paused;
@@ -126,7 +126,7 @@ class WindowedGame {
     engine_.SetInputSource(bot ? bot : &script);
     const long frames = std::max(1L, options.frames.value_or(kDefaultScreenshotFrames));
     bool saved = false;
-    for (long frame = 1; frame <= frames && !QuitAsked(); ++frame) {
+    for (long frame = 1; frame <= frames && !QuitAsked() && !SdlWindow::lost(); ++frame) {
       engine_.Step(kScriptedFrameSeconds);
       renderer_.RenderRequestedIcons();
       if (frame == frames) {
