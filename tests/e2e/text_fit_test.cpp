@@ -24,6 +24,7 @@
 #include "engine/ui/text_layout.h"
 #include "level/boss_tables.h"
 #include "profile/catalogue.h"
+#include "profile/loading_home_scene.h"
 #include "profile/localization.h"
 #include "profile/localize.h"
 #include "support/scratch_dir.h"
@@ -40,6 +41,12 @@ const std::set<std::string> kCounters = {"txtUserCoin", "txtUserScore", "txtUser
 /// Texts the game fills with a boss's or a gun's name.
 const std::set<std::string> kBossNames = {"Name", "txtBossName"};
 const std::set<std::string> kGunNames = {"txtGunName", "txtName", "gunName", "winGunName"};
+/// The duel's names of the two players (a guest's, or "ME") and their levels.
+const std::set<std::string> kPlayerNames = {"txtPlayerNameOnHeader", "txtFriendNameOnHeader", "txtPlayerNameOnVs",
+                                            "txtFriendNameOnVs",     "txtUserNameWin",        "txtFriendNameWin",
+                                            "txtUserNameLose",       "txtFriendNameLose"};
+const std::set<std::string> kLevelLabels = {"txtPlayerLevelOnHeader", "txtFriendLevelOnHeader", "txtPlayerLevelOnVs",
+                                            "txtFriendLevelOnVs", "txtLevelGameOver"};
 
 struct PlacedText {
   std::string panel;
@@ -84,6 +91,8 @@ std::vector<std::string> ContentsOf(const PlacedText& placed, const LanguageTabl
     for (const auto& [id, gun] : GunCatalogue()) names.push_back(gun.name);
     return names;
   }
+  if (kPlayerNames.contains(name)) return {language.Translate("GUEST") + "99999", language.Translate("ME")};
+  if (kLevelLabels.contains(name)) return {language.Translate("LEVEL") + " 9999"};
   if (!placed.key.empty()) {
     if (const std::string* term = language.Find(placed.key)) return {WithNumbers(*term)};
   }
@@ -135,11 +144,7 @@ class TextFit : public ::testing::TestWithParam<int> {
     engine_->RunFrames(150);  // the loading scene, then the home screen
     GameObject* canvas = engine_->Find("MainCanvas");
     ASSERT_NE(canvas, nullptr);
-    // Each part of the home scene's canvas is a panel of its own.
-    for (const Transform* part : canvas->transform().children()) {
-      const std::string panel = "Scenes/Home:" + part->gameObject().name();
-      Collect(part->gameObject(), panel, {panel, "", nullptr, "", {}, {}}, texts_);
-    }
+    CollectScene(*canvas, "Scenes/Home");
     // Each panel as the game builds it, under a hidden holder so none of its parts starts.
     for (const auto& file : std::filesystem::directory_iterator(std::filesystem::path(TARVOLO_ASSET_DIR) / "Panels")) {
       const std::string panel = "Panels/" + file.path().stem().string();
@@ -153,8 +158,31 @@ class TextFit : public ::testing::TestWithParam<int> {
       ASSERT_NE(built, nullptr) << panel;
       Collect(*built, panel, {panel, "", nullptr, "", {}, {}}, texts_);
     }
+    CollectDuelScene();
   }
+  static void CollectScene(const GameObject& canvas, const std::string& scene) {
+    // Each part of a scene's canvas is a panel of its own.
+    for (const Transform* part : canvas.transform().children()) {
+      const std::string panel = scene + ":" + part->gameObject().name();
+      Collect(part->gameObject(), panel, {panel, "", nullptr, "", {}, {}}, texts_);
+    }
+  }
+
+  /// The duel's scene as it opens, in an engine of its own (the home scene's texts live on in the first).
+  static void CollectDuelScene() {
+    duelEngine_ = CreateGameEngine(4, ResolveGamePaths(scratch_->path() / "duel", {})).release();
+    duelEngine_->SetScreenSize(kReferenceCanvas);
+    duelEngine_->RunFrames(150);
+    duelEngine_->LoadScene(kDuelSceneIndex);
+    duelEngine_->RunFrames(1);
+    GameObject* canvas = duelEngine_->Find("MainCanvas");
+    ASSERT_NE(canvas, nullptr) << "the duel's canvas";
+    ASSERT_FLOAT_EQ(canvas->GetComponent<Canvas>()->scaleFactor(), 1);
+    CollectScene(*canvas, "Scenes/Duel");
+  }
+
   static void TearDownTestSuite() {
+    delete duelEngine_;
     delete engine_;
     delete scratch_;
     texts_.clear();
@@ -162,12 +190,15 @@ class TextFit : public ::testing::TestWithParam<int> {
 
   static inline ScratchDir* scratch_ = nullptr;
   static inline Engine* engine_ = nullptr;
+  static inline Engine* duelEngine_ = nullptr;
   static inline std::vector<PlacedText> texts_;
 };
 
 TEST_P(TextFit, EveryTextFitsItsBoxAndNoneOverlapsAnother) {
   ASSERT_NE(engine_, nullptr);
   ASSERT_GT(texts_.size(), 100u) << "the layouts' texts are found";
+  ASSERT_TRUE(std::any_of(texts_.begin(), texts_.end(), [](const PlacedText& t) { return t.panel.starts_with("Scenes/Duel"); }))
+      << "the duel's texts are found";
   ASSERT_FLOAT_EQ(engine_->FindObjectOfType<Canvas>()->scaleFactor(), 1) << "measured on the reference canvas";
   LanguageTable language;
   language.Load(*engine_, LanguageResourcePath(GetParam()));
