@@ -542,6 +542,28 @@ TEST(Screenshot, ALevelInPlayShowsTheMapsColourAndTheCharacter) {
   EXPECT_GT(characterPixels, 30) << "the character's colours where the camera shows it";
 }
 
+#ifdef TARVOLO_DESTROY_WINDOW
+TEST(Window, DestroyedFromOutsideEndsTheGameCleanly) {
+  REQUIRE_XVFB();
+  ScratchDir dir;
+  // The game and the stand-in for a window manager, on one X display.
+  std::ofstream(dir / "run.sh") << "'" << TARVOLO_BINARY << "' --data-dir '" << (dir / "data").string() << "' > '"
+                                << (dir / "log.txt").string() << "' 2>&1 &\n"
+                                << "game=$!\n'" << TARVOLO_DESTROY_WINDOW << "' Tarvolo\n"
+                                << "wait $game\necho $? > '" << (dir / "status").string() << "'\n";
+  const std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + std::to_string(100 + getpid() % 800) +
+                              " -s '-screen 0 450x800x24' sh '" + (dir / "run.sh").string() + "' > /dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream statusFile(dir / "status");
+  int status = -1;
+  statusFile >> status;
+  std::ifstream logFile(dir / "log.txt");
+  const std::string log((std::istreambuf_iterator<char>(logFile)), {});
+  // Xlib's own handler would end the process with 1 at the first X error that follows.
+  EXPECT_EQ(status, 0) << log;
+}
+#endif
+
 /// The smallest rect around the pixels that match, in image pixels (rows from the top).
 template <class Match>
 std::optional<Rect> BoundsOfPixels(const Picture& picture, Match match, int fromRow = 0, int toRow = -1) {

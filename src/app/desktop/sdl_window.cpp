@@ -37,6 +37,9 @@ void CatchWindowErrors() {
 bool SdlWindow::lost() { return windowLost.load(); }
 
 SdlWindow::~SdlWindow() {
+  // A window destroyed from outside is not destroyed again: SDL would answer with one more
+  // X error, past the handler. The process ends and the X server frees what is left.
+  if (lost()) return;
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
