@@ -75,7 +75,7 @@ def ui(name, rect_component, components=(), children=(), active=None):
 def panel_main():
     # the shadow comes first, so it is drawn under the title
     # narrow enough to clear the lucky-slot button on its left
-    title = ui("Title", rect((0.5, 1), pivot=(0.5, 1), size=(560, 130), position=(0, -175)), [], [
+    title = ui("Title", rect((0.5, 1), pivot=(0.5, 1), size=(480, 130), position=(0, -175)), [], [
         ui("Shadow", rect((0, 0), (1, 1), size=(0, 0), position=(5, -7)), text("TARVOLO", 92, "#00000060")),
         ui("Text", stretch(), text("TARVOLO", 92, TITLE_COLOR))])
     wanted = ui("WantedBadge", rect((0, 1), pivot=(0, 1), size=(150, 150), position=(34, -380)),

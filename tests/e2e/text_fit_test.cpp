@@ -1,13 +1,15 @@
 // Every text the game's layouts and panels place, in each of the four languages, laid out
 // with the shipped font on the 750 x 1334 reference canvas: nothing is cut (so no word is
 // split and every text stays in its box), counters hold seven digits, the names the game
-// fills in fit, and no two texts a panel shows together overlap.
+// fills in fit, and no two texts a panel shows together overlap, nor a text the pill or
+// button another one sits on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -135,6 +137,30 @@ bool ShownTogether(const PlacedText& a, const PlacedText& b) {
   return shared.x * shared.y <= 0.5f * smaller;
 }
 
+/// The pill, badge or button a text sits on: its parent's image, when that holds this one
+/// text and is about its size (not a card with a title and lines). On the canvas; none for
+/// a turned one (the wheel's sectors), whose bounds say little.
+struct Backing {
+  const GameObject* holder;
+  Rect rect;
+};
+std::optional<Backing> BackingOf(const Text& text) {
+  constexpr float kLargestShare = 3;  // a backing at most this many times the text's box
+  const Transform* parent = text.transform().parent();
+  const GameObject* holder = parent ? &parent->gameObject() : nullptr;
+  const Image* image = holder ? holder->GetComponent<Image>() : nullptr;
+  if (!image || !image->enabled() || image->color.a <= 0) return std::nullopt;
+  const auto texts = std::count_if(parent->children().begin(), parent->children().end(),
+                                   [](const Transform* child) { return child->gameObject().GetComponent<Text>(); });
+  const RectTransform* place = holder->GetComponent<RectTransform>();
+  const Affine2D map = place->localToCanvas();
+  if (texts != 1 || map.b != 0 || map.c != 0) return std::nullopt;
+  const Rect rect = place->canvasRect();
+  const Rect own = text.rectTransform()->canvasRect();
+  if (rect.width() * rect.height() > kLargestShare * own.width() * own.height()) return std::nullopt;
+  return Backing{holder, rect};
+}
+
 class TextFit : public ::testing::TestWithParam<int> {
  protected:
   static void SetUpTestSuite() {
@@ -209,7 +235,9 @@ TEST_P(TextFit, EveryTextFitsItsBoxAndNoneOverlapsAnother) {
   struct Shown {
     const PlacedText* placed;
     std::string content;
-    Rect bounds;
+    Rect bounds;   ///< the text's own extent
+    Rect backing;  ///< with the pill or button it sits on
+    const GameObject* holder;  ///< the pill or button, or null
   };
   std::vector<Shown> shown;
   for (const PlacedText& placed : texts_) {
@@ -223,14 +251,18 @@ TEST_P(TextFit, EveryTextFitsItsBoxAndNoneOverlapsAnother) {
         problems << placed.panel << placed.path << ": \"" << content << "\" does not fit its " << place->rect().width()
                  << " x " << place->rect().height() << " box even at size " << layout.fontSize << "\n";
       }
-      shown.push_back({&placed, content, BoundsOf(MapCorners(place->localToCanvas(), layout.bounds))});
+      const Rect ink = BoundsOf(MapCorners(place->localToCanvas(), layout.bounds));
+      const std::optional<Backing> backing = BackingOf(*placed.text);
+      shown.push_back({&placed, content, ink, backing ? backing->rect : ink, backing ? backing->holder : nullptr});
     }
   }
   for (std::size_t i = 0; i < shown.size(); ++i) {
     for (std::size_t j = i + 1; j < shown.size(); ++j) {
       const Shown &a = shown[i], &b = shown[j];
       if (a.placed == b.placed || a.placed->panel != b.placed->panel || !ShownTogether(*a.placed, *b.placed)) continue;
-      if (Overlap(a.bounds, b.bounds)) {
+      // Two texts on one button are measured by their own extents alone.
+      const bool sameBacking = a.holder && a.holder == b.holder;
+      if (sameBacking ? Overlap(a.bounds, b.bounds) : Overlap(a.bounds, b.backing) || Overlap(a.backing, b.bounds)) {
         problems << a.placed->panel << ": \"" << a.content << "\" (" << a.placed->path << ") overlaps \"" << b.content
                  << "\" (" << b.placed->path << ")\n";
       }
