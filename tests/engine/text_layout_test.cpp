@@ -88,6 +88,16 @@ INSTANTIATE_TEST_SUITE_P(
                 {U"one\u2026"}, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(TextLayout, AHugeTextFromOutsideIsCutToOneLineOfItsBox) {
+  const Rect box{{0, 0}, {200, 40}};
+  const TextLayout layout = LayOutText(Face(), std::string(200000, 'W'), box, {30, 16, false, TextAlignment::MiddleLeft, 1});
+  ASSERT_EQ(Lines(layout).size(), 1u);
+  EXPECT_TRUE(layout.cut);
+  EXPECT_EQ(Lines(layout).front().back(), U'\u2026');
+  EXPECT_LT(layout.glyphs.size(), 40u);
+  EXPECT_TRUE(Inside(layout.bounds, box));
+}
+
 TEST(TextLayout, AlignsEachLineInItsBox) {
   const Rect box{{0, 0}, {300, 200}};
   for (const auto alignment : {TextAlignment::UpperLeft, TextAlignment::MiddleCenter, TextAlignment::LowerRight}) {

@@ -108,11 +108,19 @@ std::u32string Joined(const Line& line) {
   return joined;
 }
 
-/// The longest start of `run` that fits `width` (size-1 units) with an ellipsis after it.
-std::u32string Shortened(std::u32string run, float width, const Measure& measure) {
-  while (!run.empty() && measure.Width(run + kEllipsis) > width) run.pop_back();
-  while (!run.empty() && run.back() == U' ') run.pop_back();
-  return run + kEllipsis;
+/// The longest start of `run` that fits `width` (size-1 units) with an ellipsis after it;
+/// one pass, however long the text (a name from a peer can be long).
+std::u32string Shortened(const std::u32string& run, float width, const FontFace& face) {
+  const float room = width - face.Advance(kEllipsis, 1);
+  float used = 0;
+  std::size_t kept = 0;
+  for (; kept < run.size(); ++kept) {
+    const float next = used + face.Advance(run[kept], 1) + (kept > 0 ? face.Kerning(run[kept - 1], run[kept], 1) : 0);
+    if (next > room) break;
+    used = next;
+  }
+  while (kept > 0 && run[kept - 1] == U' ') --kept;
+  return run.substr(0, kept) + kEllipsis;
 }
 
 }  // namespace
@@ -138,7 +146,8 @@ TextLayout LayOutText(const FontFace& face, std::string_view utf8, const Rect& b
   // The largest size, in whole steps from the font size down, at which the text fits.
   float size = fit.fontSize;
   if (!Fits(paragraphs, measure, lineHeight, box, size)) {
-    const int steps = static_cast<int>(std::floor((fit.fontSize - smallest) / step));
+    constexpr float kMostSteps = 4096;  // sizes from a hand-edited layout stay a bounded search
+    const int steps = static_cast<int>(std::min(kMostSteps, std::floor((fit.fontSize - smallest) / step)));
     int low = 0, high = steps + 1;  // high: the first number of steps known to fit (steps + 1: none)
     while (low + 1 < high) {
       const int middle = (low + high) / 2;
@@ -155,13 +164,14 @@ TextLayout LayOutText(const FontFace& face, std::string_view utf8, const Rect& b
   std::vector<std::u32string> rows;
   for (const Line& line : Wrap(paragraphs, fit.wrap ? width : INFINITY, space)) {
     std::u32string row = Joined(line);
-    if (layout.cut && measure.Width(row) > width) row = Shortened(std::move(row), width, measure);
+    if (layout.cut && measure.Width(row) > width) row = Shortened(row, width, face);
     rows.push_back(std::move(row));
   }
-  const std::size_t holds = std::max<std::size_t>(1, static_cast<std::size_t>(box.height() / (lineHeight * size) + 1e-3f));
+  const float lines = std::clamp(box.height() / (lineHeight * size) + 1e-3f, 1.0f, static_cast<float>(rows.size()));
+  const auto holds = static_cast<std::size_t>(lines);
   if (layout.cut && rows.size() > holds) {
     rows.resize(holds);
-    rows.back() = Shortened(rows.back() + U' ', width, measure);
+    rows.back() = Shortened(rows.back() + U' ', width, face);
   }
 
   const int column = static_cast<int>(fit.alignment) % 3;  // left, centre, right
