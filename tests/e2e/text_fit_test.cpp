@@ -1,8 +1,8 @@
-// Every text the game's layouts and panels place, in each of the four languages, laid out
-// with the shipped font on the 750 x 1334 reference canvas: nothing is cut (so no word is
-// split and every text stays in its box), counters hold seven digits, the names the game
-// fills in fit, and no two texts a panel shows together overlap, nor a text the pill or
-// button another one sits on.
+// Every text the game places (its layouts and panels, and the leaderboard and "PAUSED" it
+// builds in code), in each of the four languages, laid out with the shipped font on the
+// 750 x 1334 reference canvas: nothing is cut (so no word is split and every text stays in
+// its box), counters hold seven digits, the names the game fills in fit, and no two texts a
+// panel shows together overlap, nor a text the pill or button another one sits on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/paused_notice.h"
 #include "app/game_setup.h"
 #include "app/paths.h"
 #include "engine/engine.h"
@@ -29,6 +30,7 @@
 #include "profile/loading_home_scene.h"
 #include "profile/localization.h"
 #include "profile/localize.h"
+#include "services/leaderboard_screen.h"
 #include "support/scratch_dir.h"
 
 namespace tarvolo {
@@ -37,6 +39,7 @@ namespace {
 using testing::ScratchDir;
 
 const Vector2 kReferenceCanvas(750, 1334);
+constexpr std::size_t kLeaderboardRows = 10;  // the most the screen lists
 
 /// Texts that count up during play: room for seven digits.
 const std::set<std::string> kCounters = {"txtUserCoin", "txtUserScore", "txtUserBestScore", "txtBestScoreGameOver"};
@@ -79,9 +82,27 @@ std::string WithNumbers(std::string term) {
   return term;
 }
 
+constexpr const char* kLeaderboard = "Overlay:LeaderboardScreen";
+constexpr const char* kPausedNotice = "Overlay:PausedNotice";
+
+/// The leaderboard screen is built by code: what it puts in its texts.
+std::vector<std::string> LeaderboardContents(const std::string& name, const LanguageTable& language) {
+  if (name == "txtTitle") {
+    return {language.Translate("LEADERBOARD_BEST_SCORE"), language.Translate("LEADERBOARD_TOP_LEVEL"),
+            language.Translate("LEADERBOARD_TOP_DUEL")};
+  }
+  if (name == "txtEmpty") return {language.Translate("LEADERBOARD_EMPTY")};
+  if (name == "txtName") return {language.Translate("GUEST") + "99999", "Player"};
+  if (name == "txtScore") return {"9999999"};
+  if (name == "txtRank") return {"10"};
+  return {};
+}
+
 /// What the text shows: its term in the language, or the contents the game puts in it.
 std::vector<std::string> ContentsOf(const PlacedText& placed, const LanguageTable& language) {
   const std::string& name = placed.route.back();
+  if (placed.panel.starts_with(kLeaderboard)) return LeaderboardContents(name, language);
+  if (placed.panel == kPausedNotice) return {language.Translate("PAUSED")};
   if (kCounters.contains(name)) return {"9999999"};
   if (kBossNames.contains(name)) {
     std::vector<std::string> names;
@@ -185,6 +206,18 @@ class TextFit : public ::testing::TestWithParam<int> {
       Collect(*built, panel, {panel, "", nullptr, "", {}, {}}, texts_);
     }
     CollectDuelScene();
+    PausedNotice().Show(*engine_);  // its objects stay in the scene
+    GameObject* paused = engine_->Find("PausedNotice");
+    ASSERT_NE(paused, nullptr);
+    Collect(*paused, kPausedNotice, {kPausedNotice, "", nullptr, "", {}, {}}, texts_);
+    // The leaderboard with a full board, and empty.
+    std::vector<BoardScore> scores(kLeaderboardRows, BoardScore{"Player", 9999999});
+    for (const auto& board : {scores, std::vector<BoardScore>{}}) {
+      LeaderboardScreen* screen = LeaderboardScreen::Open(*engine_, "LEADERBOARD", board, "Player");
+      ASSERT_NE(screen, nullptr);
+      const std::string panel = std::string(kLeaderboard) + (board.empty() ? " (empty)" : "");
+      Collect(screen->gameObject(), panel, {panel, "", nullptr, "", {}, {}}, texts_);
+    }
   }
   static void CollectScene(const GameObject& canvas, const std::string& scene) {
     // Each part of a scene's canvas is a panel of its own.
