@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libssl-dev nlohmann-json3-dev libcurl4-openssl-dev libenet-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libglm-dev
+  libsdl2-dev libsdl2-mixer-dev libglm-dev libstb-dev
   libspdlog-dev libcli11-dev
   xvfb xauth fonts-dejavu-core
   libgl-dev libgl1-mesa-dri zlib1g-dev

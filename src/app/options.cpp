@@ -33,6 +33,29 @@ const CLI::Validator kRoomServer(
     },
     "");
 
+// "450x800": a window's width and height in screen points.
+std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
+  int width = 0, height = 0;
+  char separator = 0;
+  std::istringstream in(text);
+  if (!(in >> width >> separator >> height) || separator != 'x' || in.peek() != std::char_traits<char>::eof()) {
+    return std::nullopt;
+  }
+  if (width < kSmallestWindowSide || height < kSmallestWindowSide || width > kLargestWindowSide ||
+      height > kLargestWindowSide) {
+    return std::nullopt;
+  }
+  return std::pair(width, height);
+}
+
+const CLI::Validator kWindowSize(
+    [](std::string& text) {
+      return ParseWindowSize(text) ? std::string() : "must be WIDTHxHEIGHT, each from " +
+                                                         std::to_string(kSmallestWindowSide) + " to " +
+                                                         std::to_string(kLargestWindowSide);
+    },
+    "");
+
 // The values CLI11 parses into, before they become the optional fields of Options.
 struct RawOptions {
   bool headless = false;
@@ -41,6 +64,7 @@ struct RawOptions {
   long frames = 0;
   std::string screenshot;
   std::string tapAt;
+  std::string window;
   bool showcase = false;
   bool profileShow = false;
   bool autoplay = false;
@@ -70,6 +94,7 @@ struct CommandLine {
   CLI::Option* aim = nullptr;
   CLI::Option* startLevel = nullptr;
   CLI::Option* roomServer = nullptr;
+  CLI::Option* window = nullptr;
 
   CommandLine() {
     app.set_version_flag("--version", "tarvolo " TARVOLO_VERSION);
@@ -94,6 +119,10 @@ struct CommandLine {
                    "Tap by itself at these frames, at the screen's centre or at X,Y pixels from the bottom left")
         ->type_name("F[@X,Y],...")
         ->check(kTapList);
+    window = app.add_option("--window", raw.window, "Open the window at this size in screen points (default 450x800)")
+                 ->type_name("WxH")
+                 ->check(kWindowSize)
+                 ->excludes(headless);
     CLI::App* profile = app.add_subcommand("profile", "The stored profile");
     profile->require_subcommand(1);
     profile->fallthrough();  // --data-dir and --seed may follow the subcommand
@@ -167,6 +196,7 @@ struct CommandLine {
     if (frames->count() > 0) options.frames = raw.frames;
     if (screenshot->count() > 0) options.screenshot = raw.screenshot;
     options.tapAt = ParseTapList(raw.tapAt).value_or(std::vector<ScriptedTapAt>{});
+    if (window->count() > 0) options.windowSize = ParseWindowSize(raw.window);
     options.showcase = raw.showcase;
     options.profileShow = raw.profileShow;
     options.autoplay = raw.autoplay;

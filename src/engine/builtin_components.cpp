@@ -138,6 +138,7 @@ void RegisterUi(ComponentRegistry& registry) {
   AddGraphicFields(registry.Register<Text>("Text")
                        .Field("text", &Text::text)
                        .Field("fontSize", &Text::fontSize)
+                       .Field("minFontSize", &Text::minFontSize)
                        .Enum("alignment", &Text::alignment,
                              {{"upperLeft", TextAlignment::UpperLeft},
                               {"upperCenter", TextAlignment::UpperCenter},

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "level/level_tables.h"
-#include "support/command_output.h"
 #include "support/scratch_dir.h"
 
 namespace tarvolo::testing {
