@@ -343,6 +343,49 @@ TEST(UiDrawList, AFilledBarCoversItsShareAndTheCanvasScales) {
   EXPECT_NEAR(quad.uvRect.z, 0.25f, 1e-6);
 }
 
+TEST(UiDrawList, AnOutlinedTextIsDrawnOverItsRimAllAround) {
+  Engine engine;
+  engine.SetScreenSize({450, 800});
+  GameObject* canvas = engine.CreateObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  canvas->AddComponent<RectTransform>();
+  GameObject* object = engine.CreateObject("Damage", &canvas->transform());
+  object->AddComponent<RectTransform>()->sizeDelta = {200, 60};
+  auto* text = object->AddComponent<Text>();
+  text->text = "-10";
+  text->color = Color(1, 0, 0, 0.5f);  // half faded, as it rises
+  text->outlineColor = Color(0, 0, 0, 1);
+
+  for (float width : {0.0f, 4.0f}) {
+    text->outlineWidth = width;
+    UiDrawList list;
+    BuildUiDrawList(engine, list);
+    ASSERT_FALSE(list.quads.empty());
+    EXPECT_EQ(list.quads.back().color, text->color) << "the text itself on top";
+    if (width == 0) {
+      EXPECT_EQ(list.quads.size(), 1u) << "no outline";
+      continue;
+    }
+    const Affine2D& centre = list.quads.back().localToScreen;
+    Vector2 spread;
+    float farthest = 0, nearest = 1e9f;
+    for (std::size_t index = 0; index + 1 < list.quads.size(); ++index) {
+      const UiQuad& rim = list.quads[index];
+      EXPECT_EQ(rim.text, text);
+      EXPECT_EQ(rim.color, Color(0, 0, 0, 0.5f)) << "the rim fades with the text";
+      const Vector2 shift(rim.localToScreen.tx - centre.tx, rim.localToScreen.ty - centre.ty);
+      spread += shift;
+      farthest = std::max(farthest, shift.magnitude());
+      nearest = std::min(nearest, shift.magnitude());
+    }
+    EXPECT_GE(list.quads.size(), 5u) << "copies on every side";
+    EXPECT_LT(spread.magnitude(), 1e-3f) << "as far to each side as to the other";
+    const float expected = width * PixelsPerUnit(centre);
+    EXPECT_NEAR(farthest, expected, 1e-3f);
+    EXPECT_NEAR(nearest, expected, 1e-3f);
+  }
+}
+
 TEST(UiDrawList, AButtonShowsPushedInWhileHeldAndDimmedWhileItCannotBeClicked) {
   Engine engine;
   engine.SetScreenSize({750, 1334});
