@@ -18,6 +18,7 @@
 #include "home/home_controller.h"
 #include "home/boss_reward_spin.h"
 #include "home/item_cells.h"
+#include "home/keep_upright.h"
 #include "home/next_wanted.h"
 #include "home/slot_machine_controller.h"
 #include "home/comeback_reward.h"
@@ -191,6 +192,7 @@ void RegisterBossRewardSpin() {
       .Ref("btnCloseItem", &B::btnCloseItem)
       .Ref("btnEquipItem", &B::btnEquipItem)
       .Ref("audi", &B::audi);
+  RegisterComponent<KeepUpright>(KeepUpright::kTypeName);
 }
 
 void RegisterRewardPanels() {

@@ -15,6 +15,7 @@
 #include "engine/render/mesh_look.h"
 #include "engine/template/template_library.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "level/enemy_controller.h"
 #include "level/game_controller.h"
 #include "level/level_probe.h"
@@ -77,14 +78,21 @@ class Framing : public ::testing::TestWithParam<std::tuple<Screen, int>> {
 
   Vector2 screen() const { return std::get<0>(GetParam()).size; }
 
-  /// The lower edge of the top bar (score, coins, level progress), in screen pixels from the
-  /// bottom.
+  /// The lower edge of the top bar (score, coins, level progress or the boss's health bar and
+  /// name), in screen pixels from the bottom.
   float TopBarBottom() {
     float bottom = screen().y;
     for (const char* part : {"MainCanvas/TxtScore", "MainCanvas/CoinBar", "MainCanvas/LevelProgress"}) {
       const GameObject* object = engine.Find(part);
       EXPECT_NE(object, nullptr) << part;
       if (object) bottom = std::min(bottom, object->GetComponent<RectTransform>()->screenRect().min.y);
+    }
+    // The boss's health bar and name, hidden until its fight, take the level progress' place.
+    const GameController& controller = *GameController::Of(engine);
+    const Text* bossName = controller.txtBossName.Get();
+    for (const GameObject* part : {controller.bossHpBarBg.Get(), bossName ? &bossName->gameObject() : nullptr}) {
+      EXPECT_NE(part, nullptr) << "the boss's health bar and name";
+      if (part) bottom = std::min(bottom, part->GetComponent<RectTransform>()->screenRect().min.y);
     }
     return bottom;
   }
