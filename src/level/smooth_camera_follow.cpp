@@ -55,7 +55,11 @@ Vector3 SmoothCameraFollow::FightView(Vector3 position, Vector3 velocity) const 
   Vector3 framed = position + velocity / kFightEase;
   // The boss's arrival points the camera at the stop the player is about to run to: framed
   // with its post, that is the view the fight there will have.
-  if (const std::optional<Vector3> post = level ? level->NextFightPost() : std::nullopt) framed = (framed + *post) * 0.5f;
+  const bool fighting = level && level->gameState == GameController::kGameRunning &&
+                        level->playerState != GameController::kPlayerToGate;
+  if (const std::optional<Vector3> post = fighting ? level->NextFightPost() : std::nullopt) {
+    framed = (framed + *post) * 0.5f;
+  }
   // Lowering the camera along its up direction by d shows the framed point d higher.
   const float lift = kHomePointAboveMiddle + kCharacterHalfHeight + kFightViewAbove * kFightOrthographicSize;
   return framed + kOffset + kViewUp * lift;
