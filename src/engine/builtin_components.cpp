@@ -151,7 +151,9 @@ void RegisterUi(ComponentRegistry& registry) {
                               {"lowerRight", TextAlignment::LowerRight}})
                        .Field("bold", &Text::bold)
                        .Field("wrap", &Text::wrap)
-                       .Field("font", &Text::font));
+                       .Field("font", &Text::font)
+                       .Field("outlineColor", &Text::outlineColor)
+                       .Field("outlineWidth", &Text::outlineWidth));
   AddGraphicFields(registry.Register<Image>("Image")
                        .Field("sprite", &Image::sprite)
                        .Enum("type", &Image::type, {{"simple", ImageType::Simple}, {"filled", ImageType::Filled}})

@@ -33,6 +33,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "level/enemy_controller.h"
 #include "level/game_controller.h"
 #include "support/scratch_dir.h"
 
@@ -432,6 +433,49 @@ TEST(UiDrawList, AFilledBarCoversItsShareAndTheCanvasScales) {
   EXPECT_NEAR(quad.uvRect.z, 0.25f, 1e-6);
 }
 
+TEST(UiDrawList, AnOutlinedTextIsDrawnOverItsRimAllAround) {
+  Engine engine;
+  engine.SetScreenSize({450, 800});
+  GameObject* canvas = engine.CreateObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  canvas->AddComponent<RectTransform>();
+  GameObject* object = engine.CreateObject("Damage", &canvas->transform());
+  object->AddComponent<RectTransform>()->sizeDelta = {200, 60};
+  auto* text = object->AddComponent<Text>();
+  text->text = "-10";
+  text->color = Color(1, 0, 0, 0.5f);  // half faded, as it rises
+  text->outlineColor = Color(0, 0, 0, 1);
+
+  for (float width : {0.0f, 4.0f}) {
+    text->outlineWidth = width;
+    UiDrawList list;
+    BuildUiDrawList(engine, list);
+    ASSERT_FALSE(list.quads.empty());
+    EXPECT_EQ(list.quads.back().color, text->color) << "the text itself on top";
+    if (width == 0) {
+      EXPECT_EQ(list.quads.size(), 1u) << "no outline";
+      continue;
+    }
+    const Affine2D& centre = list.quads.back().localToScreen;
+    Vector2 spread;
+    float farthest = 0, nearest = 1e9f;
+    for (std::size_t index = 0; index + 1 < list.quads.size(); ++index) {
+      const UiQuad& rim = list.quads[index];
+      EXPECT_EQ(rim.text, text);
+      EXPECT_EQ(rim.color, Color(0, 0, 0, 0.5f)) << "the rim fades with the text";
+      const Vector2 shift(rim.localToScreen.tx - centre.tx, rim.localToScreen.ty - centre.ty);
+      spread += shift;
+      farthest = std::max(farthest, shift.magnitude());
+      nearest = std::min(nearest, shift.magnitude());
+    }
+    EXPECT_GE(list.quads.size(), 5u) << "copies on every side";
+    EXPECT_LT(spread.magnitude(), 1e-3f) << "as far to each side as to the other";
+    const float expected = width * PixelsPerUnit(centre);
+    EXPECT_NEAR(farthest, expected, 1e-3f);
+    EXPECT_NEAR(nearest, expected, 1e-3f);
+  }
+}
+
 TEST(UiDrawList, AButtonShowsPushedInWhileHeldAndDimmedWhileItCannotBeClicked) {
   Engine engine;
   engine.SetScreenSize({750, 1334});
@@ -530,7 +574,44 @@ Vector3 Chroma(Color color) {
   return sum <= 0.05f ? Vector3() : Vector3(color.r, color.g, color.b) / sum;
 }
 
-TEST(Screenshot, ALevelInPlayShowsTheMapsColourAndTheCharacter) {
+/// The colours of `actor`'s looks that tell it from the scene: lit, they keep their chroma;
+/// greys, and colours the rows of `scene` (a stretch of the screen far from the actors) show
+/// often, are left out.
+std::vector<Vector3> OwnChromas(const GameObject& actor, const Picture& picture, int sceneTop, int sceneBottom) {
+  std::vector<Vector3> chromas;
+  for (const MeshLook* look : actor.GetComponentsInChildren<MeshLook>()) {
+    const Vector3 wanted = Chroma(look->material.color);
+    if (wanted == Vector3() || std::abs(wanted.x - wanted.y) + std::abs(wanted.y - wanted.z) < 0.1f) continue;
+    long inScene = 0;
+    for (int y = sceneTop; y < sceneBottom; ++y) {
+      for (int x = 0; x < picture.width; ++x) inScene += (Chroma(picture.At(x, y)) - wanted).magnitude() < 0.03f ? 1 : 0;
+    }
+    if (inScene < 20) chromas.push_back(wanted);
+  }
+  return chromas;
+}
+
+/// How many rows of the screenshot, in a column around `actor` as the camera shows it, hold
+/// its own colours: its height on the screen, in pixels.
+int RowsShowing(const Picture& picture, const Camera& camera, const GameObject& actor, const std::vector<Vector3>& chromas) {
+  const Vector3 feet = camera.WorldToScreenPoint(actor.transform().position());
+  const int halfWidth = picture.width / 8, reach = picture.height / 4;
+  int lowest = picture.height, highest = -1;
+  for (int y = std::max(0, static_cast<int>(feet.y) - 20); y < std::min(picture.height, static_cast<int>(feet.y) + reach); ++y) {
+    int matches = 0;
+    for (int x = std::max(0, static_cast<int>(feet.x) - halfWidth); x < std::min(picture.width, static_cast<int>(feet.x) + halfWidth); ++x) {
+      const Vector3 seen = Chroma(picture.At(x, picture.height - 1 - y));  // rows run from the top
+      for (const Vector3& chroma : chromas) matches += (seen - chroma).magnitude() < 0.03f ? 1 : 0;
+    }
+    if (matches >= 2) {
+      lowest = std::min(lowest, y);
+      highest = std::max(highest, y);
+    }
+  }
+  return highest < lowest ? 0 : highest - lowest + 1;
+}
+
+TEST(Screenshot, ALevelInPlayShowsTheMapsColourAndItsCharactersStandingTall) {
   REQUIRE_XVFB();
   // A new profile's first level opens on the preview of the next bosses, skipped as soon as
   // its skip button shows.
@@ -586,6 +667,16 @@ TEST(Screenshot, ALevelInPlayShowsTheMapsColourAndTheCharacter) {
     }
   }
   EXPECT_GT(characterPixels, 30) << "the character's colours where the camera shows it";
+
+  // The player and the enemy at its post each stand at least a tenth of the screen tall. The
+  // lowest rows of the screen show the road behind the player, whose colours do not count.
+  const GameObject* enemy = level->scriptEnemy.Get() ? &level->scriptEnemy.Get()->gameObject() : nullptr;
+  ASSERT_NE(enemy, nullptr) << "an enemy waits at its post";
+  for (const GameObject* actor : {static_cast<const GameObject*>(character), enemy}) {
+    const std::vector<Vector3> chromas = OwnChromas(*actor, *picture, picture->height - 40, picture->height);
+    ASSERT_FALSE(chromas.empty()) << actor->name() << " wears colours of its own";
+    EXPECT_GE(RowsShowing(*picture, *Camera::Main(*twin), *actor, chromas), picture->height / 10) << actor->name();
+  }
 }
 
 #ifdef TARVOLO_DESTROY_WINDOW

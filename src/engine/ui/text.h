@@ -28,6 +28,11 @@ class Text : public Graphic {
   bool wrap = true;
   /// Resource path of the font; the game ships one.
   std::string font = "Fonts/DejaVuSans";
+  /// A rim of this colour around the glyphs, `outlineWidth` UI units wide, keeps a text
+  /// readable over a busy or similar-coloured scene; none while either is zero.
+  Color outlineColor = Color(0, 0, 0, 0);
+  float outlineWidth = 0;
+  bool HasOutline() const { return outlineWidth > 0 && outlineColor.a > 0; }
 };
 
 }  // namespace tarvolo
