@@ -42,6 +42,9 @@ class EnetRoomHost {
   void Service(std::uint32_t timeoutMs);
   /// Tells every client goodbye and stops listening.
   void Close();
+  /// The rooms open now and the clients connected now.
+  std::size_t roomCount() const { return rooms_.roomCount(); }
+  std::size_t connectionCount() const { return peers_.size(); }
 
  private:
   void SendTo(ConnectionId connection, Channel channel, const std::vector<std::uint8_t>& bytes);
