@@ -37,13 +37,23 @@ build_and_test() {
   ctest --preset "$preset" -j "$jobs"
 }
 
-# Each step's wall time, for the summary at the end.
+# Each step's wall time and the processor time of its processes, for the summary at the end.
 timings=()
+times_file="$(mktemp)"
+trap 'rm -f "$times_file"' EXIT
+# `times` in this shell (not a subshell): the processor time of every process it has waited for.
+children_cpu_seconds() {
+  times >"$times_file"
+  cpu_seconds="$(tail -1 "$times_file" | awk '{ t = 0; for (i = 1; i <= NF; i++) { split($i, p, "m"); t += p[1] * 60 + p[2] } printf "%d", t }')"
+}
 timed() {
-  local name="$1" started=$SECONDS
+  local name="$1" started=$SECONDS before
   shift
+  children_cpu_seconds
+  before="$cpu_seconds"
   "$@"
-  timings+=("$(printf '%-10s %5d s' "$name" $((SECONDS - started)))")
+  children_cpu_seconds
+  timings+=("$(printf '%-8s %6d s wall %7d s cpu' "$name" $((SECONDS - started)) $((cpu_seconds - before)))")
 }
 
 timed release build_and_test release
@@ -54,7 +64,7 @@ if [ "$run_sanitized" = 1 ]; then
   timed asan build_and_test asan
 fi
 if [ "$run_fuzz" = 1 ]; then
-  timed fuzz bash tools/fuzz.sh 20
+  FUZZ_JOBS="${FUZZ_JOBS:-$((jobs < 4 ? jobs : 4))}" timed fuzz bash tools/fuzz.sh 20
 fi
 if [ "$run_benchmarks" = 1 ]; then
   build/release/tarvolo_bench --benchmark_min_time=0.05
