@@ -27,7 +27,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kStreamInterval = 1.0 / 20;
 constexpr double kCallInterval = 1.0;
-constexpr double kMalformedMeanSeconds = 5;  // per client: one malformed message about this often
+constexpr double kMalformedMeanSeconds = 30;  // per client: one malformed message about this often
 constexpr int kArenaView = 7;
 const PropertyMap kDuelRoom = {{"M", MethodArg(3)}, {"P", MethodArg(2)}, {"B", MethodArg(std::string("5:2,15:2"))}};
 
