@@ -144,10 +144,9 @@ const MethodTable& Counter::Methods() {
   return table;
 }
 
-std::string FixtureRoot() {
-  std::string file = __FILE__;
-  return file.substr(0, file.rfind('/')) + "/fixtures";
-}
+// From the build's own record of the source folder: __FILE__ may be relative to the build
+// folder (a compiler cache rewrites paths), and the tests run from elsewhere.
+std::string FixtureRoot() { return TARVOLO_TEST_SOURCE_DIR "/engine/fixtures"; }
 
 class UiClicks : public ::testing::Test {
  protected:
