@@ -40,7 +40,8 @@ build_and_test() {
 # Each step's wall time and the processor time of its processes, for the summary at the end.
 timings=()
 times_file="$(mktemp)"
-trap 'rm -f "$times_file"' EXIT
+# The summary is printed also when a step fails: the steps that finished, with their times.
+trap 'rm -f "$times_file"; [ ${#timings[@]} -eq 0 ] || printf "%s\n" "${timings[@]}"' EXIT
 # `times` in this shell (not a subshell): the processor time of every process it has waited for.
 children_cpu_seconds() {
   times >"$times_file"
@@ -69,4 +70,3 @@ fi
 if [ "$run_benchmarks" = 1 ]; then
   build/release/tarvolo_bench --benchmark_min_time=0.05
 fi
-printf '%s\n' "${timings[@]}"
