@@ -27,7 +27,7 @@ bash tools/install-deps.sh --web
 export NODE_PATH=/usr/share/nodejs  # emscripten's optimiser needs Debian's acorn
 emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DTARVOLO_BUILD_TESTS=OFF -DTARVOLO_BUILD_BENCH=OFF >/dev/null
-cmake --build build/web -j "$(nproc)"
+cmake --build build/web -j "${TARVOLO_JOBS:-$(nproc)}"
 echo "built: build/web/index.html"
 
 if [ "$serve" = 1 ]; then
