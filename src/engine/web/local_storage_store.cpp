@@ -1,6 +1,7 @@
 #include "engine/web/local_storage_store.h"
 
 #include <emscripten.h>
+#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
 #include <charconv>
@@ -27,20 +28,30 @@ EM_JS(char*, tarvolo_storage_get, (const char* name), {
   }
 });
 
-// 1 when written, 0 when the storage is full or refused.
-EM_JS(int, tarvolo_storage_set, (const char* name, const char* value), {
+// Applies [[name, text or null], ...] in one go: 1 when written, 0 when the storage is full
+// or refused (then what was there before stays: the items written so far are put back).
+EM_JS(int, tarvolo_storage_apply, (const char* changes), {
+  var storage = window.localStorage;
+  var undo = [];
   try {
-    window.localStorage.setItem(UTF8ToString(name), UTF8ToString(value));
+    var list = JSON.parse(UTF8ToString(changes));
+    for (var index = 0; index < list.length; ++index) {
+      var name = list[index][0];
+      var value = list[index][1];
+      undo.push([name, storage.getItem(name)]);
+      if (value === null) storage.removeItem(name);
+      else storage.setItem(name, value);
+    }
     return 1;
   } catch (error) {
+    try {
+      for (var back = undo.length - 1; back >= 0; --back) {
+        if (undo[back][1] === null) storage.removeItem(undo[back][0]);
+        else storage.setItem(undo[back][0], undo[back][1]);
+      }
+    } catch (ignored) {
+    }
     return 0;
-  }
-});
-
-EM_JS(void, tarvolo_storage_remove, (const char* name), {
-  try {
-    window.localStorage.removeItem(UTF8ToString(name));
-  } catch (error) {
   }
 });
 
@@ -67,14 +78,38 @@ std::optional<std::string> ReadItem(const std::string& name) {
 
 std::string LocalStorageStore::ItemName(std::string_view key) const { return prefix_ + std::string(key); }
 
-void LocalStorageStore::Write(std::string_view key, const std::string& tagged) {
-  if (!tarvolo_storage_set(ItemName(key).c_str(), tagged.c_str())) {
-    spdlog::error("the browser's storage refused to keep {} (full or not allowed)", key);
+std::optional<std::string> LocalStorageStore::Read(std::string_view key) const {
+  const std::string name = ItemName(key);
+  if (const auto pending = pending_.find(name); pending != pending_.end()) return pending->second;
+  return ReadItem(name);
+}
+
+void LocalStorageStore::Write(std::string_view key, std::optional<std::string> tagged) {
+  pending_[ItemName(key)] = std::move(tagged);
+  if (batchDepth_ == 0) Commit();
+}
+
+void LocalStorageStore::EndBatch() {
+  if (batchDepth_ > 0 && --batchDepth_ == 0) Commit();
+}
+
+void LocalStorageStore::Commit() {
+  if (pending_.empty()) return;
+  nlohmann::json changes = nlohmann::json::array();
+  for (const auto& [name, tagged] : pending_) changes.push_back({name, tagged ? nlohmann::json(*tagged) : nullptr});
+  // Invalid UTF-8 in a text becomes U+FFFD rather than failing the whole write.
+  const std::string text = changes.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (tarvolo_storage_apply(text.c_str())) {
+    fault_ = SaveFault::None;
+  } else {
+    if (fault_ == SaveFault::None) spdlog::error("the browser's storage refused to keep the profile (full or not allowed)");
+    fault_ = SaveFault::DiskFull;
   }
+  pending_.clear();  // what the storage refused is not kept, as on a full disk
 }
 
 std::int32_t LocalStorageStore::GetInt(std::string_view key, std::int32_t fallback) const {
-  const std::optional<std::string> item = ReadItem(ItemName(key));
+  const std::optional<std::string> item = Read(key);
   if (!item || item->rfind("i:", 0) != 0) return fallback;
   std::int32_t value = 0;
   const char* first = item->data() + 2;
@@ -84,7 +119,7 @@ std::int32_t LocalStorageStore::GetInt(std::string_view key, std::int32_t fallba
 }
 
 std::string LocalStorageStore::GetString(std::string_view key, std::string_view fallback) const {
-  const std::optional<std::string> item = ReadItem(ItemName(key));
+  const std::optional<std::string> item = Read(key);
   if (!item || item->rfind("s:", 0) != 0) return std::string(fallback);
   return item->substr(2);
 }
@@ -96,12 +131,15 @@ void LocalStorageStore::SetString(std::string_view key, std::string_view value) 
 }
 
 bool LocalStorageStore::HasKey(std::string_view key) const {
-  const std::optional<std::string> item = ReadItem(ItemName(key));
+  const std::optional<std::string> item = Read(key);
   return item && (item->rfind("i:", 0) == 0 || item->rfind("s:", 0) == 0);
 }
 
-void LocalStorageStore::DeleteKey(std::string_view key) { tarvolo_storage_remove(ItemName(key).c_str()); }
+void LocalStorageStore::DeleteKey(std::string_view key) { Write(key, std::nullopt); }
 
-void LocalStorageStore::DeleteAll() { tarvolo_storage_remove_prefixed(prefix_.c_str()); }
+void LocalStorageStore::DeleteAll() {
+  pending_.clear();
+  tarvolo_storage_remove_prefixed(prefix_.c_str());
+}
 
 }  // namespace tarvolo
