@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/autoplay_bot.h"
+#include "app/game_install.h"
 #include "app/options.h"
 #include "app/paths.h"
 #include "engine/engine.h"
@@ -16,19 +17,15 @@ namespace tarvolo {
 inline constexpr const char* kProfileStoreFileName = "profile.db";
 inline constexpr int kFirstSceneBuildIndex = 0;  // the loading scene
 
-/// Registers the game's scenes and templates with the engine.
-void InstallGame(Engine& engine);
-
-/// The asset folder: $TARVOLO_ASSETS when set, otherwise the build tree's assets/.
-std::filesystem::path AssetRoot();
-
 /// The seed the options ask for, or a fresh random one.
 std::uint64_t ChooseSeed(const Options& options);
 
 /// An engine with every service of a real run (the profile store at
 /// <data>/profile.db, the system clock, the device identifier, the asset and data folders),
 /// the game installed, and the first scene due at the end of the first frame.
-std::unique_ptr<Engine> CreateGameEngine(std::uint64_t seed, const GamePaths& paths);
+/// `roomServer`, when given, takes the place of the settings' room server.
+std::unique_ptr<Engine> CreateGameEngine(std::uint64_t seed, const GamePaths& paths,
+                                         const std::optional<RoomServerAddress>& roomServer = std::nullopt);
 
 /// Writes a profile that has come to `level` the way a run of cleared levels leaves it: the
 /// level, its map and, past the fixed tables, the schedule of requirement levels, drawn from

@@ -11,6 +11,7 @@
 
 #include "app/autoplay_bot.h"
 #include "app/data_folder_lock.h"
+#include "app/duel_autoplay.h"
 #include "app/game_setup.h"
 #include "app/paths.h"
 #include "level/game_controller.h"
@@ -116,9 +117,11 @@ int RunHeadless(const Options& options, std::ostream& out) {
                options.autoplay ? ", the bot plays" : "");
 
   const auto started = std::chrono::steady_clock::now();
-  std::unique_ptr<Engine> engine = CreateGameEngine(seed, paths);
+  std::unique_ptr<Engine> engine = CreateGameEngine(seed, paths, options.roomServer);
   if (options.startLevel) ForgeProfileAtLevel(*engine, static_cast<int>(*options.startLevel), seed);
-  const std::unique_ptr<AutoplayBot> bot = options.autoplay ? StartAutoplay(*engine, options, seed) : nullptr;
+  const std::unique_ptr<AutoplayBot> bot =
+      options.autoplay && !options.duel ? StartAutoplay(*engine, options, seed) : nullptr;
+  const std::unique_ptr<DuelAutoplayBot> duelBot = options.duel ? StartDuelAutoplay(*engine) : nullptr;
   PlayTally tally;
   const RunLimits limits{
       .frames = frames,
@@ -126,7 +129,8 @@ int RunHeadless(const Options& options, std::ostream& out) {
       .untilCleared = options.tries.has_value(),
       .stillSeconds = options.autoplay ? std::optional<float>(kAutoplayStillSeconds) : std::nullopt,
   };
-  const std::string stopped = StepUntilDone(*engine, tally, limits);
+  const std::string stopped =
+      duelBot ? StepDuelUntilDone(*engine, *duelBot, frames) : StepUntilDone(*engine, tally, limits);
   const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
   if (const std::optional<std::string>& fault = engine->assetFault()) {
     engine->SetInputSource(nullptr);
@@ -137,6 +141,7 @@ int RunHeadless(const Options& options, std::ostream& out) {
   nlohmann::json summary = Summary(*engine, seed, wall.count(), paths);
   summary["stopped"] = stopped;
   AddPlay(summary, *engine, tally.counts());
+  if (duelBot) AddDuelSummary(summary, *duelBot);
   out << summary.dump() << std::endl;
   engine->SetInputSource(nullptr);
   return 0;

@@ -27,6 +27,35 @@ const CLI::Validator kTapList(
     },
     "");
 
+const CLI::Validator kRoomServer(
+    [](const std::string& text) {
+      return ParseRoomServer(text) ? std::string() : "must be HOST:PORT with a port from 1 to 65535";
+    },
+    "");
+
+// "450x800": a window's width and height in screen points.
+std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
+  int width = 0, height = 0;
+  char separator = 0;
+  std::istringstream in(text);
+  if (!(in >> width >> separator >> height) || separator != 'x' || in.peek() != std::char_traits<char>::eof()) {
+    return std::nullopt;
+  }
+  if (width < kSmallestWindowSide || height < kSmallestWindowSide || width > kLargestWindowSide ||
+      height > kLargestWindowSide) {
+    return std::nullopt;
+  }
+  return std::pair(width, height);
+}
+
+const CLI::Validator kWindowSize(
+    [](std::string& text) {
+      return ParseWindowSize(text) ? std::string() : "must be WIDTHxHEIGHT, each from " +
+                                                         std::to_string(kSmallestWindowSide) + " to " +
+                                                         std::to_string(kLargestWindowSide);
+    },
+    "");
+
 // The values CLI11 parses into, before they become the optional fields of Options.
 struct RawOptions {
   bool headless = false;
@@ -35,6 +64,7 @@ struct RawOptions {
   long frames = 0;
   std::string screenshot;
   std::string tapAt;
+  std::string window;
   bool showcase = false;
   bool profileShow = false;
   bool autoplay = false;
@@ -46,6 +76,8 @@ struct RawOptions {
   long timingSdMs = 0;
   std::string aim;
   long startLevel = 0;
+  bool duel = false;
+  std::string roomServer;
 };
 
 struct CommandLine {
@@ -61,6 +93,8 @@ struct CommandLine {
   CLI::Option* timingSdMs = nullptr;
   CLI::Option* aim = nullptr;
   CLI::Option* startLevel = nullptr;
+  CLI::Option* roomServer = nullptr;
+  CLI::Option* window = nullptr;
 
   CommandLine() {
     app.set_version_flag("--version", "tarvolo " TARVOLO_VERSION);
@@ -85,6 +119,10 @@ struct CommandLine {
                    "Tap by itself at these frames, at the screen's centre or at X,Y pixels from the bottom left")
         ->type_name("F[@X,Y],...")
         ->check(kTapList);
+    window = app.add_option("--window", raw.window, "Open the window at this size in screen points (default 450x800)")
+                 ->type_name("WxH")
+                 ->check(kWindowSize)
+                 ->excludes(headless);
     CLI::App* profile = app.add_subcommand("profile", "The stored profile");
     profile->require_subcommand(1);
     profile->fallthrough();  // --data-dir and --seed may follow the subcommand
@@ -137,6 +175,16 @@ struct CommandLine {
                      ->check(CLI::Range(1L, kMostLevel))
                      ->needs(autoplay)
                      ->needs(headless);
+    app.add_flag("--duel", raw.duel,
+                 "Autoplay: press DUEL and PLAY, play one duel to its end and come back home; the summary "
+                 "tells the result")
+        ->needs(autoplay)
+        ->needs(headless);
+    roomServer = app.add_option("--room-server", raw.roomServer,
+                                "The duel's room server, in place of the settings' (on 127.0.0.1 a game serves "
+                                "rooms itself when nothing answers there)")
+                     ->type_name("HOST:PORT")
+                     ->check(kRoomServer);
     app.add_flag("--showcase", raw.showcase, "Show the renderer's showcase scene (every shape, light, effect and UI element)");
   }
 
@@ -148,6 +196,7 @@ struct CommandLine {
     if (frames->count() > 0) options.frames = raw.frames;
     if (screenshot->count() > 0) options.screenshot = raw.screenshot;
     options.tapAt = ParseTapList(raw.tapAt).value_or(std::vector<ScriptedTapAt>{});
+    if (window->count() > 0) options.windowSize = ParseWindowSize(raw.window);
     options.showcase = raw.showcase;
     options.profileShow = raw.profileShow;
     options.autoplay = raw.autoplay;
@@ -159,6 +208,8 @@ struct CommandLine {
     if (timingSdMs->count() > 0) options.timingSdMs = raw.timingSdMs;
     if (aim->count() > 0) options.aim = raw.aim;
     if (startLevel->count() > 0) options.startLevel = raw.startLevel;
+    options.duel = raw.duel;
+    if (roomServer->count() > 0) options.roomServer = ParseRoomServer(raw.roomServer);
     return options;
   }
 };
@@ -197,6 +248,16 @@ std::optional<std::vector<ScriptedTapAt>> ParseTapList(const std::string& text) 
     taps.push_back(tap);
   }
   return taps;
+}
+
+std::optional<RoomServerAddress> ParseRoomServer(const std::string& text) {
+  const std::size_t colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0) return std::nullopt;
+  const std::string port = text.substr(colon + 1);
+  if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  const long number = std::stol(port);
+  if (number < 1 || number > 65535) return std::nullopt;
+  return RoomServerAddress{text.substr(0, colon), static_cast<std::uint16_t>(number)};
 }
 
 std::string HelpText() { return CommandLine().app.help(); }
