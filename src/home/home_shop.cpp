@@ -212,7 +212,8 @@ void HomeController::BuyItemOk(int itemId, int itemType, int price) {
   const bool outfit = itemType == kItemTypeOutfit;
   const bool owned = outfit ? GameMaster::CheckCharHave(itemId) : GameMaster::CheckGunHave(itemId);
   if (!owned) {
-    GameMaster::SetUserCoin(GameMaster::UserCoin() - price);
+    const SignedPrefs::Batch batch;  // the coins are paid and the item is owned, or neither
+    GameMaster::SetUserCoin(Mathf::SaturatingAdd(GameMaster::UserCoin(), -price));
     UpdateUserCoin();
     if (outfit) {
       GameMaster::ListUserItemCharacterShop().Set(itemId, 1);
@@ -249,6 +250,7 @@ void HomeController::ShowBuySuccessEff(int type) {
 
 /// The outfit becomes the equipped one and the character is rebuilt in the shop pose.
 void HomeController::SetOutfitEquipped(int charId) {
+  const SignedPrefs::Batch batch;  // the equipped id and the list agree after any kill
   GameMaster::SetCurrCharacterId(charId);
   if (GameController* controller = level()) {
     controller->EquipCharacter();
@@ -262,6 +264,7 @@ void HomeController::SetOutfitEquipped(int charId) {
 }
 
 void HomeController::SetGunEquipped(int gunId) {
+  const SignedPrefs::Batch batch;
   GameMaster::SetCurrGunId(gunId);
   if (GameController* controller = level()) controller->EquipNewGun();
   IdMap& owned = GameMaster::ListUserItemGunShop();
@@ -348,6 +351,7 @@ void HomeController::EquipNewGun(int itemId) {
 }
 
 void HomeController::EquipNewChar(int itemId) {
+  const SignedPrefs::Batch batch;
   IdMap& owned = GameMaster::ListUserItemCharacterShop();
   UnequipAll(owned);
   owned.Set(itemId, 2);
