@@ -19,6 +19,7 @@
 #include "home/boss_reward_spin.h"
 #include "home/item_cells.h"
 #include "home/item_grid_scroll.h"
+#include "home/keep_upright.h"
 #include "home/next_wanted.h"
 #include "home/slot_machine_controller.h"
 #include "home/comeback_reward.h"
@@ -196,6 +197,7 @@ void RegisterBossRewardSpin() {
       .Ref("btnCloseItem", &B::btnCloseItem)
       .Ref("btnEquipItem", &B::btnEquipItem)
       .Ref("audi", &B::audi);
+  RegisterComponent<KeepUpright>(KeepUpright::kTypeName);
 }
 
 void RegisterRewardPanels() {

@@ -30,8 +30,8 @@ namespace {
 
 constexpr Vector3 kTallOutfitViewPos{3.94f, -5.42f, -14.26f};
 constexpr Vector3 kTallArmoryViewPos{13.05f, -2.8f, -28.48f};
-constexpr Vector2 kRankingButtonPos{158, -67};
-constexpr Vector2 kLuckySlotButtonPos{82, -288};
+constexpr Vector2 kRankingButtonPos{222, -67};  // clear of the settings button's label in every language
+constexpr Vector2 kLuckySlotButtonPos{74, -288};  // clear of the title
 constexpr float kHomeYaw = -45;
 constexpr float kArmoryYaw = -20;
 constexpr float kOutfitYaw = 0;

@@ -192,10 +192,13 @@ void SlotMachineController::ShowStartButtons(int type) {
   SetShown(btnStartFree, buttons.free);
   SetShown(btnStartCoin, buttons.coin);
   SetClickable(btnStartCoin, buttons.coinClickable);
+  SetClickable(btnStartFree, true);
   SetShown(btnStartAds, buttons.ads);
+  SetClickable(btnStartAds, true);
   SetShown(btnClose, false);
   SetShown(PanelWinReward, false);
   SetShown(btnCancel, true);
+  SetClickable(btnCancel, true);
   rewardGunId = 0;
   rewardCharId = 0;
 }
@@ -262,10 +265,9 @@ void SlotMachineController::OnClickStart() {
   }
   ChooseWinningSymbols();
   isSpin = true;
-  SetShown(btnStartCoin, false);
-  SetShown(btnStartFree, false);
-  SetShown(btnStartAds, false);
-  SetShown(btnCancel, false);
+  // The buttons stay in their places, dimmed, so that the panel keeps its look while the
+  // reels turn.
+  for (const Handle<Button>* button : {&btnStartCoin, &btnStartFree, &btnStartAds, &btnCancel}) SetClickable(*button, false);
 }
 
 void SlotMachineController::ChooseWinningSymbols() {

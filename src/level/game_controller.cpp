@@ -300,11 +300,12 @@ void GameController::OnClickStart() {
   PlaySoundClick();
   ResetRunSpeeds();
   if (PlayerController* player = scriptPlayer.Get()) player->SetSpeed(GameMaster::SpeedMovePlayer());
-  GameMaster::SetNumberUseRestoreHp(0);
   StartGame();
 }
 
 void GameController::StartGame() {
+  // One continue per level: also when a cleared level starts the next one at once.
+  GameMaster::SetNumberUseRestoreHp(0);
   // The preview holds the level until its skip button lifts the pause; without the panel
   // nothing could lift it, so the level starts straight away and the preview stays due.
   if (GameObject* preview = GameMaster::NeedShowNextWanted() != 0 ? PanelNextWanted.Get() : nullptr) {
@@ -447,7 +448,10 @@ void GameController::CalculateRoadForView() {
 // [SECTION] the tap ------------------------------------------------------------------------
 
 void GameController::Update() {
-  if (clearLevelMode == kTimeLimitRequirement && gameState == kGameRunning) UpdateRequireTimeCountdown();
+  // A popup that holds the level's pause (a free slot spin, say) holds its countdown too.
+  if (clearLevelMode == kTimeLimitRequirement && gameState == kGameRunning && !IsPauseGame()) {
+    UpdateRequireTimeCountdown();
+  }
   const Input& input = engine().input();
   if (TapWouldFire() && input.GetMouseButtonDown(0) && !UiSystem::ButtonAt(engine(), input.mousePosition())) {
     playerState = kPlayerFired;

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -129,6 +130,9 @@ class GameController : public Component {
   void AttackNextEnemy();
   void CalculateRoadForView();
   void ResetTimeScale();
+  /// The post of the fight the player stands at or runs to, which the camera keeps in view
+  /// with the player; nothing when the road has no post ahead.
+  std::optional<Vector3> NextFightPost() const;
 
   // [SECTION] the tap ------------------------------------------------------------------
   /// Whether a tap in this frame fires: the player aims at its stop, the enemy waits at its

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/ui/text.h"
+#include "engine/ui/button.h"
 #include "home_fixture.h"
 
 namespace tarvolo {
@@ -227,6 +228,37 @@ TEST_F(SlotMachineScene, ASecondItemPrizeShowsItsOwnNameUnderItsIcon) {
   ASSERT_TRUE(Shown(prize + "winCharIcon"));
   EXPECT_FALSE(Shown(prize + "winGunIcon"));
   EXPECT_EQ(Ui(prize + "winGunName")->GetComponent<Text>()->text, GameMaster::TranslateLanguage("HOME_NEW_OUTFIT"));
+}
+
+// While the reels turn the buttons keep their places, dimmed and deaf to taps; the next spin's
+// buttons answer again.
+TEST_F(SlotMachineScene, TheStartButtonsStayInPlaceButIgnoreTapsWhileTheReelsTurn) {
+  OpenHome();
+  GameMaster::SetNumberSlotSpin(3);
+  GameMaster::SetUserCoin(200);
+  GameObject* panel = Ui("PanelSlotMachine");
+  ASSERT_NE(panel, nullptr) << "the home screen's slot machine";
+  auto* machine = panel->GetComponent<SlotMachineController>();
+  panel->SetActive(true);
+  machine->InitStatus(1);
+  Tap("PanelSlotMachine/Card/btnStartCoin");
+  ASSERT_TRUE(machine->isSpin);
+  ASSERT_EQ(GameMaster::UserCoin(), 150);
+
+  const char* buttons[] = {"PanelSlotMachine/Card/btnStartCoin", "PanelSlotMachine/Card/btnStartAds",
+                           "PanelSlotMachine/Card/btnCancel"};
+  for (const char* button : buttons) {
+    EXPECT_TRUE(Shown(button)) << button;
+    EXPECT_FALSE(Ui(button)->GetComponent<Button>()->interactable) << button;
+  }
+  Tap("PanelSlotMachine/Card/btnStartCoin");
+  EXPECT_EQ(GameMaster::UserCoin(), 150) << "a tap during the spin neither pays nor spins";
+  Tap("PanelSlotMachine/Card/btnCancel");
+  EXPECT_TRUE(panel->activeSelf()) << "the panel cannot be closed while the reels turn";
+
+  for (int frame = 0; frame < 1200 && machine->isSpin; ++frame) engine.RunFrames(1);
+  machine->InitStatus(1);
+  for (const char* button : buttons) EXPECT_TRUE(Ui(button)->GetComponent<Button>()->interactable) << button;
 }
 
 float ScreenY(GameObject* object) { return object->GetComponent<RectTransform>()->screenRect().center().y; }
