@@ -338,6 +338,40 @@ TEST_F(PlayedFolder, ADefaultStartLogsNoError) {
   EXPECT_NE(run.log.find("remote configuration is not configured"), std::string::npos) << run.log;
 }
 
+// --- a look from outside --------------------------------------------------------------------
+
+// `tarvolo profile show` changes nothing in any folder, and says on stderr when what it shows
+// are defaults rather than a stored profile.
+TEST_F(PlayedFolder, ProfileShowChangesNothingAndSaysWhenThereIsNoProfile) {
+  struct Case {
+    const char* name;
+    std::string profile;  // written over profile.db; "-" for none, "" to leave it
+    int exitCode;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"stored profile", "", 0, nullptr},
+      {"no profile", "-", 0, "no saved profile"},
+      {"damaged store", std::string(4000, '\x5a'), 1, "damaged"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir copy;
+    std::filesystem::copy(folder.path(), copy.path(), std::filesystem::copy_options::recursive |
+                                                          std::filesystem::copy_options::overwrite_existing);
+    if (c.profile == "-") std::filesystem::remove(copy / "profile.db");
+    else if (!c.profile.empty()) WriteFile(copy / "profile.db", c.profile);
+    const std::map<std::string, std::string> before = Files(copy.path());
+    const GameRun shown = RunTarvolo("profile show" + DataDir(copy.path()));
+    EXPECT_EQ(Files(copy.path()), before);
+    EXPECT_EQ(shown.exitCode, c.exitCode) << shown.log;
+    const nlohmann::json profile = nlohmann::json::parse(shown.out, nullptr, false);
+    EXPECT_EQ(profile.value("user_level", 0), c.said ? 1 : level);
+    if (c.said) EXPECT_NE(shown.log.find(c.said), std::string::npos) << shown.log;
+    else EXPECT_TRUE(shown.log.empty()) << shown.log;
+  }
+}
+
 // --- two games -------------------------------------------------------------------------------
 
 TEST_F(PlayedFolder, ASecondGameOnTheFolderStopsAtOnceAndTheFirstKeepsItsProfile) {
