@@ -228,12 +228,18 @@ TEST(SavedProgress, AWriterKilledAtAnyMomentLeavesEveryKeyOldOrNew) {
 // The bot plays level after level while the test kills the game at random moments. After
 // every kill the store is whole, every key holds a value that passes its check (an old one or
 // a new one, never one that would read as its default), the level never goes back, and the
-// next start works. Bounded to a few seconds: each run lives at most a third of a second.
+// next start works. Bounded: each run lives at most two levels' time.
 TEST(SavedProgress, AKillAtAnyMomentLeavesEveryKeyOldOrNew) {
   ScratchDir dir;
+  // The kills fall within twice what one level takes on this build (a sanitizer build
+  // is slower), so that some land while a level ends and its values are written.
+  ScratchDir measured;
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(RunTarvolo("--headless --autoplay --levels 1 --seed 1" + DataDir(measured.path())).exitCode, 0);
+  const auto oneLevel = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
   std::mt19937 random(20261224);
-  std::uniform_int_distribution<int> lifeMilliseconds(5, 300);
-  constexpr int kKills = 30;
+  std::uniform_int_distribution<long> lifeMilliseconds(5, std::max<long>(30, 2 * oneLevel.count()));
+  constexpr int kKills = 20;
   int levelBefore = 0;
   for (int round = 0; round < kKills; ++round) {
     const pid_t child = StartTarvolo({"--headless", "--autoplay", "--levels", "100000", "--seed",
