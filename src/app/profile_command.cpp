@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
 #include "app/game_setup.h"

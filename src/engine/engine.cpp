@@ -347,6 +347,19 @@ void Engine::RegisterTemplate(std::string path, TemplateBuilder builder) {
 
 void Engine::AddTemplateLoader(TemplateLoader loader) { templateLoaders_.push_back(std::move(loader)); }
 
+void Engine::AddTemplatePrefetcher(TemplatePrefetcher prefetcher) {
+  templatePrefetchers_.push_back(std::move(prefetcher));
+}
+
+void Engine::PrefetchTemplates(const std::vector<std::string>& paths) {
+  std::vector<std::string> wanted;
+  for (const std::string& path : paths) {
+    if (!templates_.count(path)) wanted.push_back(path);
+  }
+  if (wanted.empty()) return;
+  for (const TemplatePrefetcher& prefetcher : templatePrefetchers_) prefetcher(wanted);
+}
+
 bool Engine::HasTemplate(const std::string& path) {
   if (templates_.count(path)) return true;
   for (const TemplateLoader& loader : templateLoaders_) {

@@ -51,6 +51,8 @@ class EngineSystem {
 using TemplateBuilder = std::function<GameObject*(Engine&, Transform* parent)>;
 /// Tries to make a builder for a resource path it knows (JSON templates under assets/).
 using TemplateLoader = std::function<TemplateBuilder(Engine&, const std::string& path)>;
+/// Starts reading templates ahead of their first use, away from the frame (see Engine::PrefetchTemplates).
+using TemplatePrefetcher = std::function<void(const std::vector<std::string>& paths)>;
 
 class Engine {
  public:
@@ -92,7 +94,11 @@ class Engine {
                           Transform* parent = nullptr);
   void RegisterTemplate(std::string path, TemplateBuilder builder);
   void AddTemplateLoader(TemplateLoader loader);
+  void AddTemplatePrefetcher(TemplatePrefetcher prefetcher);
   bool HasTemplate(const std::string& path);
+  /// Templates that will be wanted soon (the next level's map): the loaders read them on a
+  /// thread of their own, so their first Instantiate does not read files in the frame.
+  void PrefetchTemplates(const std::vector<std::string>& paths);
 
   /// Destroys the object (and its children) at the end of the frame in which `delaySeconds`
   /// of game time have passed.
@@ -285,6 +291,7 @@ class Engine {
 
   std::map<std::string, TemplateBuilder, std::less<>> templates_;
   std::vector<TemplateLoader> templateLoaders_;
+  std::vector<TemplatePrefetcher> templatePrefetchers_;
 
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::unique_ptr<KeyValueStore> store_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 #include "engine/engine.h"
 #include "engine/math.h"
@@ -88,6 +89,44 @@ TEST(Hierarchy, ReparentKeepsWorldPoseOrLocalPose) {
   ExpectNear(other.position(), {12, 0, 0});
   EXPECT_EQ(parent.GetChild(0), &child);
   EXPECT_EQ(parent.GetChild(1), &other);
+}
+
+TEST(Hierarchy, AGrandchildFollowsEveryChangeAboveItOnceItsPoseIsKnown) {
+  // The grandchild's pose is asked for first, so every change must reach a kept pose.
+  struct Change {
+    const char* what;
+    std::function<void(Transform& top, Transform& middle, Transform& elsewhere)> apply;
+    Vector3 position;
+  };
+  const Change changes[] = {
+      {"top moved", [](Transform& top, Transform&, Transform&) { top.SetLocalPosition({5, 0, 0}); }, {5, 1, 1}},
+      {"top turned", [](Transform& top, Transform&, Transform&) { top.SetLocalEulerAngles({0, 90, 0}); }, {1, 1, -0}},
+      {"top scaled", [](Transform& top, Transform&, Transform&) { top.SetLocalScale({2, 2, 2}); }, {0, 2, 2}},
+      {"middle moved in the world", [](Transform&, Transform& middle, Transform&) { middle.SetPosition({0, 3, 0}); },
+       {0, 3, 1}},
+      {"middle turned about itself",
+       [](Transform&, Transform& middle, Transform&) { middle.Rotate({0, 90, 0}, Space::Self); }, {1, 1, 0}},
+      {"middle re-parented", [](Transform&, Transform& middle, Transform& elsewhere) {
+         middle.SetParent(&elsewhere, false);
+       }, {0, 11, 1}},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    Engine engine;
+    Transform& top = engine.CreateObject("top")->transform();
+    Transform& middle = engine.CreateObject("middle", &top)->transform();
+    Transform& grandchild = engine.CreateObject("grandchild", &middle)->transform();
+    Transform& elsewhere = engine.CreateObject("elsewhere")->transform();
+    elsewhere.SetLocalPosition({0, 10, 0});
+    middle.SetLocalPosition({0, 1, 0});
+    grandchild.SetLocalPosition({0, 0, 1});
+    ExpectNear(grandchild.position(), {0, 1, 1});
+    const std::uint64_t version = grandchild.worldVersion();
+    change.apply(top, middle, elsewhere);
+    EXPECT_NE(grandchild.worldVersion(), version);
+    ExpectNear(grandchild.position(), change.position);
+    ExpectNear(grandchild.InverseTransformPoint(grandchild.position()), {0, 0, 0});
+  }
 }
 
 TEST(RandomRange, IntegerExcludesMaximumAndFloatIncludesBoth) {

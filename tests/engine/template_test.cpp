@@ -183,6 +183,35 @@ TEST_F(Templates, BrokenFilesNameTheFileTheObjectAndTheProblem) {
   }
 }
 
+TEST_F(Templates, PrefetchedTemplatesBuildAndFailAsTheyWouldUnread) {
+  // Each path is loaded once by an engine that read it ahead and once by one that did not:
+  // the same object, or the same problem.
+  const char* paths[] = {"Things/Walker", "Things/Holder", "Enemies/Enemy_012", "Enemies/Enemy_021",
+                         "Broken/UnknownField", "Broken/WrongValue", "Things/Nowhere"};
+  Engine unread;
+  unread.SetAssetRoot(FixtureRoot());
+  std::shared_ptr<TemplateLibrary> unreadLibrary = InstallTemplateLoader(unread, registry);
+  engine.PrefetchTemplates(std::vector<std::string>(std::begin(paths), std::end(paths)));
+  for (const char* path : paths) {
+    SCOPED_TRACE(path);
+    GameObject* built = engine.Instantiate(path);
+    GameObject* expected = unread.Instantiate(path);
+    EXPECT_EQ(library->lastError(), unreadLibrary->lastError());
+    ASSERT_EQ(built != nullptr, expected != nullptr);
+    if (!built) continue;
+    EXPECT_EQ(built->name(), expected->name());
+    EXPECT_EQ(built->transform().position(), expected->transform().position());
+    EXPECT_EQ(built->transform().childCount(), expected->transform().childCount());
+    auto* walker = built->GetComponent<Walker>();
+    auto* expectedWalker = expected->GetComponent<Walker>();
+    ASSERT_EQ(walker != nullptr, expectedWalker != nullptr);
+    if (!walker) continue;
+    EXPECT_EQ(walker->speed, expectedWalker->speed);
+    EXPECT_EQ(walker->count, expectedWalker->count);
+    EXPECT_EQ(walker->label, expectedWalker->label);
+  }
+}
+
 TEST_F(Templates, SceneLayoutsReferAcrossTheirRoots) {
   engine.RegisterScene(1, "Test", LayoutScene(library, "Scenes/Test"));
   engine.RegisterScene(2, "Broken", LayoutScene(library, "Scenes/Broken"));
