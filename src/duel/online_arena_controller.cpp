@@ -344,7 +344,7 @@ void OnlineArenaController::ReadyToBattle() { Invoke("ShowReadyToBattle", kReady
 void OnlineArenaController::ShowReadyToBattle() {
   // A result reached before the intro (the opponent left, the connection dropped) is final.
   if (ResultIsIn()) return;
-  GameMaster::SetUserCoin(GameMaster::UserCoin() - kEntryFee);
+  GameMaster::SetUserCoin(Mathf::SaturatingAdd(GameMaster::UserCoin(), -kEntryFee));
   isWaitingFriend = false;
   SetShown(PanelWaitingFriend, false);
   SetShown(PanelNotFound, false);
@@ -560,9 +560,9 @@ void OnlineArenaController::CallShowGameWin(int winType) {
 }
 
 void OnlineArenaController::RecordWin(int winType) {
-  const int streak = GameMaster::DuelWinNumber() + 1;
+  const int streak = Mathf::SaturatingAdd(GameMaster::DuelWinNumber(), 1);
   GameMaster::SetDuelWinNumber(streak);
-  const int score = GameMaster::DuelScore() + DuelWinPoints(streak, winType);
+  const int score = Mathf::SaturatingAdd(GameMaster::DuelScore(), DuelWinPoints(streak, winType));
   GameMaster::SetDuelScore(score);
   GameMaster::UpdateTopDuel(score);
 }

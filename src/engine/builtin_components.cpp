@@ -1,5 +1,6 @@
 #include "engine/builtin_components.h"
 
+#include <nlohmann/json.hpp>
 
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"

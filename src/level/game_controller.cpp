@@ -17,6 +17,7 @@
 #include "level/home_scene_hooks.h"
 #include "level/impact_effects.h"
 #include "level/layers.h"
+#include "level/level_end_rules.h"
 #include "level/level_tables.h"
 #include "level/player_controller.h"
 #include "level/scoring_tables.h"
@@ -188,10 +189,18 @@ void GameController::BuildMapForLevel(int level) {
     }
   }
   if (ListRoadPoints.empty()) spdlog::error("map {} has no road points: the level cannot be played", currMapId);
+  PrefetchNextMaps(level);
 
   numberEnemy = EnemyCountForLevel(level);
   DrawRoster();
   ChooseLevelBoss(level);
+}
+
+void GameController::PrefetchNextMaps(int level) {
+  // Read while this level is played, so the switch to the next one does not read a map.
+  std::vector<std::string> paths;
+  for (int map : MapIdsPossibleForNewLevel(level + 1)) paths.push_back("Maps/Map_" + ThreeDigits(map));
+  engine().PrefetchTemplates(paths);
 }
 
 void GameController::LoadListRoadPoints(const Transform& _root) { LoadRoadPoints(_root, ListRoadPoints); }

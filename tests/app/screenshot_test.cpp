@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -298,6 +299,51 @@ TEST(SceneDrawList, DrawsWhatTheCameraShowsWithWorldScaleAndBlendingOrder) {
   ASSERT_EQ(list.transparent.size(), 2u);
   EXPECT_GT(list.transparent[0].viewDepth, list.transparent[1].viewDepth) << "blended looks go back to front";
   EXPECT_EQ(list.lights.directionalCount, 1) << "a default sun when the scene has no light";
+}
+
+TEST(SceneDrawList, LeavesOutOnlyLooksWhollyOutsideTheViewAndDrawsOpaqueOnesFrontToBack) {
+  struct Case {
+    const char* what;
+    Vector3 position;
+    LookShape shape;
+    Vector3 size;
+    bool drawn;
+  };
+  // The camera at the origin looks along +z.
+  const Case cases[] = {
+      {"ahead", {0, 0, 10}, LookShape::Cube, {1, 1, 1}, true},
+      {"behind", {0, 0, -10}, LookShape::Cube, {1, 1, 1}, false},
+      {"far off to the side", {200, 0, 10}, LookShape::Cube, {1, 1, 1}, false},
+      {"off to the side but long enough to reach in", {60, 0, 10}, LookShape::Cube, {150, 1, 1}, true},
+      {"a tall capsule whose top reaches in from below", {0, -13, 10}, LookShape::Capsule, {1, 16, 1}, true},
+      {"past the far plane", {0, 0, 5000}, LookShape::Sphere, {1, 1, 1}, false},
+  };
+  for (bool orthographic : {false, true}) {
+    Engine engine;
+    engine.SetScreenSize({450, 800});
+    Camera* camera = engine.CreateObject("Camera")->AddComponent<Camera>();
+    camera->orthographic = orthographic;
+    camera->orthographicSize = 10;
+    for (const Case& entry : cases) {
+      GameObject* object = engine.CreateObject(entry.what);
+      object->transform().SetPosition(entry.position);
+      object->AddComponent<MeshLook>(entry.shape, entry.size, Color::white());
+    }
+    GameObject* nearer = engine.CreateObject("nearer");
+    nearer->transform().SetPosition({0, 0, 5});
+    nearer->AddComponent<MeshLook>(LookShape::Cube, Vector3::one(), Color::white());
+
+    SceneDrawList list;
+    BuildSceneDrawList(engine, list);
+    for (const Case& entry : cases) {
+      const bool drawn = std::any_of(list.opaque.begin(), list.opaque.end(), [&](const MeshDraw& draw) {
+        return glm::vec3(draw.model[3]) == glm::vec3(entry.position.x, entry.position.y, entry.position.z);
+      });
+      EXPECT_EQ(drawn, entry.drawn) << entry.what << (orthographic ? ", orthographic" : ", perspective");
+    }
+    ASSERT_FALSE(list.opaque.empty());
+    EXPECT_EQ(list.opaque.front().model[3].z, 5) << "the nearest opaque look comes first";
+  }
 }
 
 TEST(SceneDrawList, ProjectsWorldPointsWhereTheEnginesCameraSaysTheyAre) {
