@@ -55,6 +55,9 @@ class EnetRoomHost {
 
   /// Looks at one datagram before ENet does; true when it is dropped. Called by ENet.
   bool Intercept();
+  /// The rooms open now and the clients connected now.
+  std::size_t roomCount() const { return rooms_.roomCount(); }
+  std::size_t connectionCount() const { return peers_.size(); }
 
  private:
   void SendTo(ConnectionId connection, Channel channel, const std::vector<std::uint8_t>& bytes);
