@@ -1,5 +1,6 @@
 // The benchmark binary's entry point: the usual console table, then the ratio of every pair
-// registered with CompareToBaseline whose two benchmarks both ran.
+// registered with CompareToBaseline whose two benchmarks both ran, and every figure a
+// benchmark reported with its goal.
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
@@ -31,8 +32,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const auto measured = secondsPerIteration_.find(pair.measured);
       const auto baseline = secondsPerIteration_.find(pair.baseline);
       if (measured == secondsPerIteration_.end() || baseline == secondsPerIteration_.end()) continue;
-      std::printf("ratio %s: %.2f (%s / %s)\n", pair.label.c_str(), measured->second / baseline->second,
-                  pair.measured.c_str(), pair.baseline.c_str());
+      std::printf("ratio %s: %.2f (%s / %s)%s%s\n", pair.label.c_str(), measured->second / baseline->second,
+                  pair.measured.c_str(), pair.baseline.c_str(), pair.goal.empty() ? "" : ", goal ",
+                  pair.goal.c_str());
+    }
+    for (const tarvolo::bench::GoalFigure& figure : tarvolo::bench::GoalFigures()) {
+      std::printf("figure %s: %.4g, goal %s\n", figure.label.c_str(), figure.value, figure.goal.c_str());
     }
   }
 

@@ -1,5 +1,6 @@
 #include "engine/builtin_components.h"
 
+#include <nlohmann/json.hpp>
 
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
@@ -137,6 +138,7 @@ void RegisterUi(ComponentRegistry& registry) {
   AddGraphicFields(registry.Register<Text>("Text")
                        .Field("text", &Text::text)
                        .Field("fontSize", &Text::fontSize)
+                       .Field("minFontSize", &Text::minFontSize)
                        .Enum("alignment", &Text::alignment,
                              {{"upperLeft", TextAlignment::UpperLeft},
                               {"upperCenter", TextAlignment::UpperCenter},

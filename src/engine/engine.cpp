@@ -347,6 +347,19 @@ void Engine::RegisterTemplate(std::string path, TemplateBuilder builder) {
 
 void Engine::AddTemplateLoader(TemplateLoader loader) { templateLoaders_.push_back(std::move(loader)); }
 
+void Engine::AddTemplatePrefetcher(TemplatePrefetcher prefetcher) {
+  templatePrefetchers_.push_back(std::move(prefetcher));
+}
+
+void Engine::PrefetchTemplates(const std::vector<std::string>& paths) {
+  std::vector<std::string> wanted;
+  for (const std::string& path : paths) {
+    if (!templates_.count(path)) wanted.push_back(path);
+  }
+  if (wanted.empty()) return;
+  for (const TemplatePrefetcher& prefetcher : templatePrefetchers_) prefetcher(wanted);
+}
+
 bool Engine::HasTemplate(const std::string& path) {
   if (templates_.count(path)) return true;
   for (const TemplateLoader& loader : templateLoaders_) {
@@ -358,9 +371,14 @@ bool Engine::HasTemplate(const std::string& path) {
   return false;
 }
 
+void Engine::ReportAssetFault(std::string line) const {
+  spdlog::error("{}", line);
+  if (!assetFault_) assetFault_ = std::move(line);
+}
+
 GameObject* Engine::Instantiate(const std::string& path, Transform* parent) {
   if (!HasTemplate(path)) {
-    spdlog::error("no template at resource path '{}'", path);
+    ReportAssetFault("no template at resource path '" + path + "' (" + assetRoot_ + "/" + path + ".json)");
     return nullptr;
   }
   ConstructionScope scope(*this);
@@ -369,7 +387,7 @@ GameObject* Engine::Instantiate(const std::string& path, Transform* parent) {
 
 GameObject* Engine::Instantiate(const std::string& path, Vector3 position, Quaternion rotation, Transform* parent) {
   if (!HasTemplate(path)) {
-    spdlog::error("no template at resource path '{}'", path);
+    ReportAssetFault("no template at resource path '" + path + "' (" + assetRoot_ + "/" + path + ".json)");
     return nullptr;
   }
   ConstructionScope scope(*this);

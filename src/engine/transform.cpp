@@ -6,29 +6,41 @@
 
 namespace tarvolo {
 
-Vector3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+void Transform::WorkOutWorld() const {
+  if (parent_) {
+    const Pose& parent = parent_->World();
+    world_ = {parent.position + parent.rotation * Vector3::Scale(parent.scale, localPosition_),
+              parent.rotation * localRotation_, Vector3::Scale(parent.scale, localScale_)};
+  } else {
+    world_ = {localPosition_, localRotation_, localScale_};
+  }
+  worldKnown_ = true;
+}
+
+void Transform::Forget() {
+  worldKnown_ = false;
+  ++worldVersion_;
+  for (Transform* child : children_) child->Moved();
+}
+
+void Transform::Reparented() {
+  ++hierarchyVersion_;
+  for (Transform* child : children_) child->Reparented();
 }
 
 void Transform::SetPosition(Vector3 position) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
-}
-
-Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  Moved();
 }
 
 void Transform::SetRotation(Quaternion rotation) {
   localRotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * rotation : rotation).normalized();
+  Moved();
 }
 
 void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
   SetPosition(position);
   SetRotation(rotation);
-}
-
-Vector3 Transform::lossyScale() const {
-  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
 }
 
 Vector3 Transform::TransformPoint(Vector3 localPoint) const {
@@ -50,6 +62,7 @@ void Transform::Rotate(Vector3 eulerDegrees, Space relativeTo) {
   Quaternion turn = Quaternion::Euler(eulerDegrees);
   if (relativeTo == Space::Self) {
     localRotation_ = (localRotation_ * turn).normalized();
+    Moved();
   } else {
     SetRotation(turn * rotation());
   }
@@ -58,6 +71,7 @@ void Transform::Rotate(Vector3 eulerDegrees, Space relativeTo) {
 void Transform::Rotate(Vector3 axis, float degrees, Space relativeTo) {
   if (relativeTo == Space::Self) {
     localRotation_ = (localRotation_ * Quaternion::AngleAxis(degrees, axis)).normalized();
+    Moved();
   } else {
     SetRotation(Quaternion::AngleAxis(degrees, axis) * rotation());
   }
@@ -73,6 +87,8 @@ void Transform::DetachFromParent() {
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
+  Moved();
+  Reparented();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -85,6 +101,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   DetachFromParent();
   parent_ = newParent;
   if (newParent) newParent->children_.push_back(this);
+  Moved();
+  Reparented();
   gameObject_->OnParentChanged(previousSceneId);
   if (worldPositionStays) {
     SetPosition(worldPosition);
@@ -93,6 +111,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     auto divide = [](float value, float by) { return by == 0.0f ? value : value / by; };
     localScale_ = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
                    divide(worldScale.z, parentScale.z)};
+    Moved();
   }
 }
 

@@ -1,7 +1,9 @@
 // Position, rotation and scale of a GameObject, local to its parent, and the hierarchy of
-// parents and children in child order.
+// parents and children in child order. The world pose is worked out when first asked for and
+// kept until the transform or one above it changes.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -22,24 +24,41 @@ class Transform {
   GameObject& gameObject() const { return *gameObject_; }
 
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 position) { localPosition_ = position; }
+  void SetLocalPosition(Vector3 position) {
+    localPosition_ = position;
+    Moved();
+  }
   Quaternion localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion rotation) { localRotation_ = rotation.normalized(); }
+  void SetLocalRotation(Quaternion rotation) {
+    localRotation_ = rotation.normalized();
+    Moved();
+  }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void SetLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::Euler(degrees); }
+  void SetLocalEulerAngles(Vector3 degrees) {
+    localRotation_ = Quaternion::Euler(degrees);
+    Moved();
+  }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 scale) { localScale_ = scale; }
+  void SetLocalScale(Vector3 scale) {
+    localScale_ = scale;
+    Moved();
+  }
 
-  Vector3 position() const;
+  Vector3 position() const { return World().position; }
   void SetPosition(Vector3 position);
-  Quaternion rotation() const;
+  Quaternion rotation() const { return World().rotation; }
   void SetRotation(Quaternion rotation);
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
   void SetPositionAndRotation(Vector3 position, Quaternion rotation);
   /// Product of the scales up the hierarchy (exact while no parent is rotated against a
   /// non-uniform scale).
-  Vector3 lossyScale() const;
+  Vector3 lossyScale() const { return World().scale; }
+  /// Changes whenever the world pose may have changed since it was last asked for: a cache
+  /// of something worked out from the pose holds while this number stays the same.
+  std::uint64_t worldVersion() const { return worldVersion_; }
+  /// Changes whenever this transform or one above it gets another parent.
+  std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
   Vector3 forward() const { return rotation() * Vector3::forward(); }
   Vector3 right() const { return rotation() * Vector3::right(); }
@@ -79,7 +98,25 @@ class Transform {
  private:
   friend class GameObject;
   friend class Engine;
+  struct Pose {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale = Vector3::one();
+  };
+
   void DetachFromParent();
+  const Pose& World() const {
+    if (!worldKnown_) WorkOutWorld();
+    return world_;
+  }
+  void WorkOutWorld() const;
+  /// The world pose of this transform and every one below it is to be worked out again. A
+  /// transform whose pose is not known has none known below it, so the walk stops there.
+  void Moved() {
+    if (worldKnown_) Forget();
+  }
+  void Forget();
+  void Reparented();
 
   GameObject* gameObject_;
   Transform* parent_ = nullptr;
@@ -87,6 +124,10 @@ class Transform {
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
+  mutable Pose world_;
+  mutable bool worldKnown_ = false;
+  std::uint64_t worldVersion_ = 0;
+  std::uint64_t hierarchyVersion_ = 0;
 };
 
 }  // namespace tarvolo

@@ -31,6 +31,8 @@ constexpr std::array<float, 3> kWrapAt = {-240, -240, -260};
 constexpr float kSwingSpeed = 360;
 constexpr float kSwingLimit = 10;
 constexpr float kResultDelay = 2;
+/// The line under an outfit prize, in the player's language.
+constexpr const char* kNewOutfitKey = "HOME_NEW_OUTFIT";
 constexpr float kCoinResetDelay = 1.5f;
 
 constexpr std::array<float, 3> kItemStops = {4960, 5760, 6720};
@@ -171,7 +173,7 @@ const MethodTable& SlotMachineController::Methods() {
 }
 
 void SlotMachineController::InitStatus(int type) {
-  if (GameController* level = GameController::staticScript()) level->SetIsPauseGame(true);
+  if (GameController* level = GameController::staticScript()) level->HoldPause(gameObject());
   isSpin = false;
   ShowStartButtons(type);
   PlaceReelsAtRest();
@@ -230,6 +232,8 @@ void SlotMachineController::FillWinPanel() {
     ShowIcon(winGunIcon, GunIconPath(rewardGunId));
     SetShown(winCharIcon, false);
   } else {
+    // Outfits have no names; the line under the icon must not keep an earlier gun's.
+    SetText(winGunName, GameMaster::TranslateLanguage(kNewOutfitKey));
     ShowIcon(winCharIcon, CharIconPath(rewardCharId));
     SetShown(winGunIcon, false);
   }
@@ -242,7 +246,7 @@ void SlotMachineController::OnClickUseFreeCoin() {
 
 void SlotMachineController::OnClickUseCoin() {
   if (GameMaster::UserCoin() < kSlotSpinCoins) return;
-  GameMaster::SetUserCoin(GameMaster::UserCoin() - kSlotSpinCoins);
+  GameMaster::SetUserCoin(Mathf::SaturatingAdd(GameMaster::UserCoin(), -kSlotSpinCoins));
   if (HomeController* home = HomeController::staticScript()) home->UpdateUserCoin();
   OnClickStart();
 }
@@ -300,7 +304,13 @@ void SlotMachineController::PlaceStrips() {
 
 void SlotMachineController::FinishSpin() {
   isSpin = false;
-  GameMaster::SetNumberSlotSpin(GameMaster::NumberSlotSpin() + 1);
+  {
+    // The spin counts and its prize is the player's at once, together: a game that ends
+    // before the win panel closes keeps both.
+    const SignedPrefs::Batch batch;
+    GameMaster::SetNumberSlotSpin(Mathf::SaturatingAdd(GameMaster::NumberSlotSpin(), 1));
+    CreditPrize();
+  }
   if (AudioSource* source = aud.Get()) source->Stop();
   GameController* level = GameController::staticScript();
   if (win != kSlotLoss) {
@@ -342,24 +352,42 @@ void SlotMachineController::ShowWinPanel() {
   SetShown(btnEquipItem, !coins);
 }
 
+void SlotMachineController::CreditPrize() {
+  if (win == kSlotLargeCoins || win == kSlotSmallCoins) {
+    GameMaster::SetUserCoin(Mathf::SaturatingAdd(GameMaster::UserCoin(), PrizeCoins()));
+    return;
+  }
+  if (win != kSlotItem || (rewardGunId <= 0 && rewardCharId <= 0)) return;
+  if (HomeController* home = HomeController::staticScript()) {
+    if (rewardGunId > 0) home->UnlockNewGun(rewardGunId, false);
+    else home->UnlockNewCharacter(rewardCharId, false);
+  } else if (rewardGunId > 0) {
+    GameMaster::AppendItemGunShop(rewardGunId);
+  } else {
+    GameMaster::AppendItemCharShop(rewardCharId);
+  }
+  GameMaster::SetLastSlotReward(Mathf::SaturatingAdd(GameMaster::LastSlotReward(), 1));
+}
+
+int SlotMachineController::PrizeCoins() const { return win == kSlotLargeCoins ? kSlotLargePrize : kSlotSmallPrize; }
+
+// The prize was credited when the reels stopped; closing shows it arrive (and equips it).
 void SlotMachineController::OnClickClose(bool equip) {
   GameMaster::UnpauseBackgroundSound();
   GameController* level = GameController::staticScript();
-  if (level) level->SetIsPauseGame(false);
   SetShown(PanelWinReward, false);
   switch (win) {
     case kSlotItem:
       if (HomeController* home = HomeController::staticScript(); home && (rewardGunId > 0 || rewardCharId > 0)) {
-        if (rewardGunId > 0) home->UnlockNewGun(rewardGunId, equip);
-        else home->UnlockNewCharacter(rewardCharId, equip);
+        if (equip && rewardGunId > 0) home->EquipNewGun(rewardGunId);
+        else if (equip) home->EquipNewChar(rewardCharId);
         home->UpdateUIShop();
       }
-      if (rewardGunId > 0 || rewardCharId > 0) GameMaster::SetLastSlotReward(GameMaster::LastSlotReward() + 1);
       ResetSlot();
       return;
     case kSlotLargeCoins:
     case kSlotSmallCoins:
-      if (level) level->ShowCoinMoveAnimtion(win == kSlotLargeCoins ? kSlotLargePrize : kSlotSmallPrize, 3);
+      if (level) level->AnimateCreditedCoins(PrizeCoins(), 3);
       Invoke("ResetSlot", kCoinResetDelay);
       return;
     default:
@@ -376,7 +404,7 @@ void SlotMachineController::ResetSlot() {
 
 void SlotMachineController::ClosePanel() {
   GameMaster::UnpauseBackgroundSound();
-  if (GameController* level = GameController::staticScript()) level->SetIsPauseGame(false);
+  if (GameController* level = GameController::staticScript()) level->ReleasePause(gameObject());
   gameObject().SetActive(false);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "level/boss_info.h"
 #include "level/boss_tables.h"
 #include "level/die_effect.h"
@@ -19,6 +20,7 @@
 #include "level/home_scene_hooks.h"
 #include "level/impact_effects.h"
 #include "level/layers.h"
+#include "level/level_end_rules.h"
 #include "level/level_tables.h"
 #include "level/player_controller.h"
 #include "level/scoring_tables.h"
@@ -96,6 +98,7 @@ const MethodTable& GameController::Methods() {
                                        .Add("PlaySoundBossAppearEnd", &GameController::PlaySoundBossAppearEnd)
                                        .Add("PlaySoundVictoryLevel", &GameController::PlaySoundVictoryLevel)
                                        .Add("PlaySoundClick", &GameController::PlaySoundClick)
+                                       .Add("OnClickWatchAdsInShop", &GameController::OnClickWatchAdsInShop)
                                        .Add("PlaySoundHitCoin", &GameController::PlaySoundHitCoin)
                                        .Add("PlaySoundSpin", &GameController::PlaySoundSpin);
   return table;
@@ -191,10 +194,18 @@ void GameController::BuildMapForLevel(int level) {
     }
   }
   if (ListRoadPoints.empty()) spdlog::error("map {} has no road points: the level cannot be played", currMapId);
+  PrefetchNextMaps(level);
 
   numberEnemy = EnemyCountForLevel(level);
   DrawRoster();
   ChooseLevelBoss(level);
+}
+
+void GameController::PrefetchNextMaps(int level) {
+  // Read while this level is played, so the switch to the next one does not read a map.
+  std::vector<std::string> paths;
+  for (int map : MapIdsPossibleForNewLevel(level + 1)) paths.push_back("Maps/Map_" + ThreeDigits(map));
+  engine().PrefetchTemplates(paths);
 }
 
 void GameController::LoadListRoadPoints(const Transform& _root) { LoadRoadPoints(_root, ListRoadPoints); }
@@ -228,6 +239,24 @@ void GameController::ChooseLevelBoss(int level) {
   blackListBoss = ParseWantedList(stored);
   if (blackListBoss.empty()) blackListBoss = ParseWantedList(GenSerialListBoss(level));
   bossId = blackListBoss[static_cast<std::size_t>(WantedListIndex(level, static_cast<int>(blackListBoss.size())))];
+}
+
+bool GameController::IsPauseGame() const {
+  for (const Handle<GameObject>& holder : pauseHolders) {
+    const GameObject* panel = holder.Get();
+    if (panel && panel->activeInHierarchy()) return true;
+  }
+  return false;
+}
+
+void GameController::HoldPause(GameObject& panel) {
+  ReleasePause(panel);
+  pauseHolders.emplace_back(&panel);
+}
+
+void GameController::ReleasePause(const GameObject& panel) {
+  // Holders that are gone are dropped on the way.
+  std::erase_if(pauseHolders, [&](const Handle<GameObject>& holder) { return !holder.Get() || holder.Get() == &panel; });
 }
 
 void GameController::LoadPlayerCharacter(int char_id) {
@@ -270,21 +299,22 @@ void GameController::TellHomeAboutCharacter(GameObject& character) {
 }
 
 void GameController::OnClickStart() {
-  if (isPauseGame || gameState == kGameRunning) return;
+  if (IsPauseGame() || gameState == kGameRunning) return;
   PlaySoundClick();
   ResetRunSpeeds();
   if (PlayerController* player = scriptPlayer.Get()) player->SetSpeed(GameMaster::SpeedMovePlayer());
-  GameMaster::SetNumberUseRestoreHp(0);
   StartGame();
 }
 
 void GameController::StartGame() {
+  // One continue per level: also when a cleared level starts the next one at once.
+  GameMaster::SetNumberUseRestoreHp(0);
   // The preview holds the level until its skip button lifts the pause; without the panel
   // nothing could lift it, so the level starts straight away and the preview stays due.
-  if (GameMaster::NeedShowNextWanted() != 0 && PanelNextWanted) {
-    SetIsPauseGame(true);
+  if (GameObject* preview = GameMaster::NeedShowNextWanted() != 0 ? PanelNextWanted.Get() : nullptr) {
     GameMaster::SetNeedShowNextWanted(0);
-    SetShown(PanelNextWanted, true);
+    preview->SetActive(true);
+    HoldPause(*preview);
   }
   gameState = kGameRunning;
   CheckLevelRequireMode();
@@ -421,8 +451,12 @@ void GameController::CalculateRoadForView() {
 // [SECTION] the tap ------------------------------------------------------------------------
 
 void GameController::Update() {
-  if (clearLevelMode == kTimeLimitRequirement && gameState == kGameRunning) UpdateRequireTimeCountdown();
-  if (TapWouldFire() && engine().input().GetMouseButtonDown(0)) {
+  // A popup that holds the level's pause (a free slot spin, say) holds its countdown too.
+  if (clearLevelMode == kTimeLimitRequirement && gameState == kGameRunning && !IsPauseGame()) {
+    UpdateRequireTimeCountdown();
+  }
+  const Input& input = engine().input();
+  if (TapWouldFire() && input.GetMouseButtonDown(0) && !UiSystem::ButtonAt(engine(), input.mousePosition())) {
     playerState = kPlayerFired;
     PlayerFireToEnemy();
     Invoke("CheckEnemyDie", kMissCheckSeconds);
@@ -434,7 +468,7 @@ bool GameController::TapWouldFire() const {
   // nothing, and the miss check would then find neither a hit nor a waiting enemy to shoot
   // back, leaving the player fired and the enemy waiting for good.
   return playerState == kPlayerReadyToFire && enemyState == kEnemyWaiting && gameState == kGameRunning &&
-         !isPauseGame;
+         !IsPauseGame();
 }
 
 void GameController::PlayerFireToEnemy() {

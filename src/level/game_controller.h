@@ -101,13 +101,20 @@ class GameController : public Component {
 
   // [SECTION] scene start and map ------------------------------------------------------
   void BuildMapForLevel(int level);
+  void PrefetchNextMaps(int level);
   void LoadListRoadPoints(const Transform& _root);
   /// Makes, stores ("list_boss") and returns a new wanted list for `level`.
   std::string GenSerialListBoss(int level);
   GameObject* GetCurrMap() const { return map.Get(); }
   static float CalculateSpeedMoveGunBase(int level);
-  bool IsPauseGame() const { return isPauseGame; }
-  void SetIsPauseGame(bool paused) { isPauseGame = paused; }
+  /// Whether an open popup holds the level's pause: the level then ignores taps and its
+  /// start button. Each popup holds it while it is open, so two popups open at once keep the
+  /// level paused until the last of them has closed, in whichever order.
+  bool IsPauseGame() const;
+  /// The popup `panel` holds the pause until it releases it, or until it is hidden or gone
+  /// (a panel closed some other way holds nothing). Holding twice is holding once.
+  void HoldPause(GameObject& panel);
+  void ReleasePause(const GameObject& panel);
 
   void LoadPlayerCharacter(int char_id);
   void LoadPlayerCharacteWithPos(int char_id, Vector3 pos, Vector3 rot, int _state);
@@ -130,6 +137,7 @@ class GameController : public Component {
   // [SECTION] the tap ------------------------------------------------------------------
   /// Whether a tap in this frame fires: the player aims at its stop, the enemy waits at its
   /// post, the level runs and no panel holds the pause. The bot asks the same question.
+  /// A tap that lands on a button is the button's and never fires, whatever this says.
   bool TapWouldFire() const;
   void PlayerFireToEnemy();
   void CheckEnemyDie();
@@ -188,6 +196,9 @@ class GameController : public Component {
   /// Credits `coinNumber` coins at once and flies coins to the counter. `type` says where
   /// they fly from: 1 and 2 the advert panels, 3 the screen centre, 4 and up to the top.
   void ShowCoinMoveAnimtion(int coinNumber, int type);
+  /// The coin flight of ShowCoinMoveAnimtion for coins already credited (a prize is the
+  /// player's when it is won; its panel shows it arrive when it closes).
+  void AnimateCreditedCoins(int coinNumber, int type);
   static void CallShowCoinMoveAnimtion(int coinNumber, int type);
   /// One flying coin arrived: the counter shows `coin` more and the icon pulses.
   static void IncreaseUserCoinEff(int coin);
@@ -273,6 +284,7 @@ class GameController : public Component {
   // closes, by the mode it set.
   static constexpr int kContinueMode = 0;
   static constexpr int kCoinInGameOverMode = 1;
+  static constexpr int kCoinInShopMode = 2;
   static constexpr int kGunUnlockMode = 3;
   static constexpr int kOutfitUnlockMode = 4;
   static constexpr int kSecondSpinMode = 5;
@@ -281,6 +293,8 @@ class GameController : public Component {
   static constexpr int kDoubleDailyRewardMode = 8;
   static constexpr int kDoubleBossRewardMode = 9;
   void OnClickWatchAdsInGameOver();
+  /// The coin advert button of the armory and the wardrobe.
+  void OnClickWatchAdsInShop();
   /// The gun (outfit) row's advert: one more view towards unlocking it.
   static void ShowAdsRewardForGun(int gunId);
   static void ShowAdsRewardForChar(int charId);
@@ -428,7 +442,8 @@ class GameController : public Component {
   int gameState = kGameNotRunning;
   int playerState = kPlayerInitial;
   int enemyState = 0;
-  bool isPauseGame = false;
+  /// The popups that hold the pause (see IsPauseGame).
+  std::vector<Handle<GameObject>> pauseHolders;
   Handle<PlayerController> scriptPlayer;
   Handle<GameObject> mainPlayer;
   Handle<EnemyController> scriptEnemy;
@@ -449,6 +464,9 @@ class GameController : public Component {
   int adsForCharId = 0;
   /// The last video's reward was granted.
   bool isRewardVideo = false;
+  /// No video asked for is open: none was asked for yet, or its close was handled. A close
+  /// reported twice, or with no video asked for, pays nothing.
+  bool isRewardVideoClosed = true;
   // Level-end panels (Panels/Continue, Panels/GameOver, Panels/NoVideo under MainCanvas).
   Handle<GameObject> PanelContinusGame;
   Handle<GameObject> PanelGameOver;

@@ -17,6 +17,17 @@ int MapIdForNewLevel(int newLevel, Random& random) {
   return map > kDrawnMapLast ? kFallbackMap : map;
 }
 
+std::vector<int> MapIdsPossibleForNewLevel(int newLevel) {
+  const bool listed = newLevel >= 1 && newLevel <= static_cast<int>(kListMapIdByLevel.size());
+  if (listed) {
+    const int map = kListMapIdByLevel[static_cast<std::size_t>(newLevel - 1)];
+    return {map > kDrawnMapLast ? kFallbackMap : map};
+  }
+  std::vector<int> maps;
+  for (int map = kDrawnMapFirst; map <= kDrawnMapLast; ++map) maps.push_back(map);
+  return maps;
+}
+
 int BossAppearTypeForNewLevel(int newLevel, Random& random) {
   if (newLevel <= kFixedBossTypesUpTo) return newLevel;
   return random.Range(1, kBossTypeCount + 1);

@@ -1,5 +1,7 @@
 #include "profile/profile_report.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/engine.h"
 #include "profile/profile_data.h"
 #include "profile/signed_prefs.h"

@@ -1,7 +1,7 @@
 // The stored profile as the game reads it, for `tarvolo profile show`.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace tarvolo {
 

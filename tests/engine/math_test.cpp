@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
+
 #include "engine/engine.h"
 #include "engine/math.h"
 
@@ -88,6 +91,44 @@ TEST(Hierarchy, ReparentKeepsWorldPoseOrLocalPose) {
   EXPECT_EQ(parent.GetChild(1), &other);
 }
 
+TEST(Hierarchy, AGrandchildFollowsEveryChangeAboveItOnceItsPoseIsKnown) {
+  // The grandchild's pose is asked for first, so every change must reach a kept pose.
+  struct Change {
+    const char* what;
+    std::function<void(Transform& top, Transform& middle, Transform& elsewhere)> apply;
+    Vector3 position;
+  };
+  const Change changes[] = {
+      {"top moved", [](Transform& top, Transform&, Transform&) { top.SetLocalPosition({5, 0, 0}); }, {5, 1, 1}},
+      {"top turned", [](Transform& top, Transform&, Transform&) { top.SetLocalEulerAngles({0, 90, 0}); }, {1, 1, -0}},
+      {"top scaled", [](Transform& top, Transform&, Transform&) { top.SetLocalScale({2, 2, 2}); }, {0, 2, 2}},
+      {"middle moved in the world", [](Transform&, Transform& middle, Transform&) { middle.SetPosition({0, 3, 0}); },
+       {0, 3, 1}},
+      {"middle turned about itself",
+       [](Transform&, Transform& middle, Transform&) { middle.Rotate({0, 90, 0}, Space::Self); }, {1, 1, 0}},
+      {"middle re-parented", [](Transform&, Transform& middle, Transform& elsewhere) {
+         middle.SetParent(&elsewhere, false);
+       }, {0, 11, 1}},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    Engine engine;
+    Transform& top = engine.CreateObject("top")->transform();
+    Transform& middle = engine.CreateObject("middle", &top)->transform();
+    Transform& grandchild = engine.CreateObject("grandchild", &middle)->transform();
+    Transform& elsewhere = engine.CreateObject("elsewhere")->transform();
+    elsewhere.SetLocalPosition({0, 10, 0});
+    middle.SetLocalPosition({0, 1, 0});
+    grandchild.SetLocalPosition({0, 0, 1});
+    ExpectNear(grandchild.position(), {0, 1, 1});
+    const std::uint64_t version = grandchild.worldVersion();
+    change.apply(top, middle, elsewhere);
+    EXPECT_NE(grandchild.worldVersion(), version);
+    ExpectNear(grandchild.position(), change.position);
+    ExpectNear(grandchild.InverseTransformPoint(grandchild.position()), {0, 0, 0});
+  }
+}
+
 TEST(RandomRange, IntegerExcludesMaximumAndFloatIncludesBoth) {
   Random random(42);
   bool sawLow = false;
@@ -104,6 +145,25 @@ TEST(RandomRange, IntegerExcludesMaximumAndFloatIncludesBoth) {
   EXPECT_EQ(random.Range(5, 5), 5);
   Random first(7), second(7);
   for (int draw = 0; draw < 10; ++draw) EXPECT_EQ(first.Range(0, 1000), second.Range(0, 1000));
+}
+
+TEST(Mathf, SaturatingArithmeticStopsAtTheLimitsOfInt) {
+  struct Case {
+    int a, b, sum, product;
+  };
+  const Case cases[] = {
+      {2, 3, 5, 6},
+      {INT_MAX, 1, INT_MAX, INT_MAX},
+      {INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+      {INT_MIN, -1, INT_MIN, INT_MAX},
+      {INT_MIN, INT_MAX, -1, INT_MIN},
+      {-70000, 70000, 0, INT_MIN},
+      {INT_MAX - 3, 2, INT_MAX - 1, INT_MAX},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Mathf::SaturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
+    EXPECT_EQ(Mathf::SaturatingMultiply(c.a, c.b), c.product) << c.a << " * " << c.b;
+  }
 }
 
 }  // namespace

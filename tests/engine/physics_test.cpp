@@ -158,6 +158,40 @@ TEST_F(Physics, ContactBeginsOnceWhileTouchingAndEndsWhenApart) {
   EXPECT_EQ(visitorLog->records.front().other, "zone");
 }
 
+TEST_F(Physics, ColliderAtRestThatChangesWithoutMovingIsNoticed) {
+  // Both colliders rest (kept out of the step) before one changes in a way no move shows.
+  struct Change {
+    const char* what;
+    std::function<void(SphereCollider& sphere, GameObject& holder)> apply;
+  };
+  const Change changes[] = {
+      {"radius grown", [](SphereCollider& sphere, GameObject&) { sphere.radius = 5; }},
+      {"centre shifted", [](SphereCollider& sphere, GameObject&) { sphere.center = {0, 0, -4.7f}; }},
+      {"holder moved", [](SphereCollider&, GameObject& holder) { holder.transform().SetPosition({0, 0, 0.5f}); }},
+      {"holder re-parented", [](SphereCollider&, GameObject& holder) {
+         holder.transform().SetParent(nullptr, false);
+       }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    Engine engine;
+    GameObject* far = engine.CreateObject("far");
+    far->transform().SetPosition({0, 0, 5});
+    GameObject* holder = engine.CreateObject("holder", &far->transform());
+    holder->transform().SetLocalPosition({0, 0, 0.2f});
+    auto* sphere = holder->AddComponent<SphereCollider>();
+    sphere->isTrigger = true;
+    sphere->radius = 0.5f;
+    auto* log = holder->AddComponent<ContactLog>();
+    engine.CreateObject("zone")->AddComponent<BoxCollider>();
+    engine.RunFrames(5);
+    ASSERT_EQ(log->enters(), 0);
+    change.apply(*sphere, *holder);
+    engine.RunFrames(2);
+    EXPECT_EQ(log->enters(), 1);
+  }
+}
+
 TEST_F(Physics, RaycastFindsTheNearestColliderOfTheMaskedLayers) {
   auto* wall = AddShape<BoxCollider>("wall", {0, 0, 10}, false);
   wall->gameObject().SetLayer(11);

@@ -169,6 +169,7 @@ TEST_F(Templates, BrokenFilesNameTheFileTheObjectAndTheProblem) {
       {"Broken/BadPath", "Broken/BadPath.json", "'BadPath/Body/Arm'", "no object at path 'Body/Hed'"},
       {"Broken/WrongValue", "Broken/WrongValue.json", "'WrongValue/Legs'", "expected a whole number"},
       {"Broken/MissingChild", "Broken/MissingChild.json", "'MissingChild/Slot'", "'Things/Nowhere'"},
+      {"Broken/HugeNumber", "Broken/HugeNumber.json", "", "number overflow parsing '1e999'"},
   };
   for (const Case& entry : cases) {
     SCOPED_TRACE(entry.path);
@@ -179,6 +180,35 @@ TEST_F(Templates, BrokenFilesNameTheFileTheObjectAndTheProblem) {
     EXPECT_NE(error.find(entry.file), std::string::npos) << error;
     EXPECT_NE(error.find(entry.object), std::string::npos) << error;
     EXPECT_NE(error.find(entry.problem), std::string::npos) << error;
+  }
+}
+
+TEST_F(Templates, PrefetchedTemplatesBuildAndFailAsTheyWouldUnread) {
+  // Each path is loaded once by an engine that read it ahead and once by one that did not:
+  // the same object, or the same problem.
+  const char* paths[] = {"Things/Walker", "Things/Holder", "Enemies/Enemy_012", "Enemies/Enemy_021",
+                         "Broken/UnknownField", "Broken/WrongValue", "Things/Nowhere"};
+  Engine unread;
+  unread.SetAssetRoot(FixtureRoot());
+  std::shared_ptr<TemplateLibrary> unreadLibrary = InstallTemplateLoader(unread, registry);
+  engine.PrefetchTemplates(std::vector<std::string>(std::begin(paths), std::end(paths)));
+  for (const char* path : paths) {
+    SCOPED_TRACE(path);
+    GameObject* built = engine.Instantiate(path);
+    GameObject* expected = unread.Instantiate(path);
+    EXPECT_EQ(library->lastError(), unreadLibrary->lastError());
+    ASSERT_EQ(built != nullptr, expected != nullptr);
+    if (!built) continue;
+    EXPECT_EQ(built->name(), expected->name());
+    EXPECT_EQ(built->transform().position(), expected->transform().position());
+    EXPECT_EQ(built->transform().childCount(), expected->transform().childCount());
+    auto* walker = built->GetComponent<Walker>();
+    auto* expectedWalker = expected->GetComponent<Walker>();
+    ASSERT_EQ(walker != nullptr, expectedWalker != nullptr);
+    if (!walker) continue;
+    EXPECT_EQ(walker->speed, expectedWalker->speed);
+    EXPECT_EQ(walker->count, expectedWalker->count);
+    EXPECT_EQ(walker->label, expectedWalker->label);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "profile/profile_report.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <set>
 #include <string>

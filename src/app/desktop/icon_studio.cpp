@@ -98,7 +98,7 @@ void IconStudio::Frame(SceneDrawList& list, IconView view) {
     halfSide = std::max({halfSide, std::abs(glm::dot(offset, framing.right)), std::abs(glm::dot(offset, framing.up))});
   });
   list.view = OrthographicViewAt(eye, centre, std::max(halfSide, 0.01f) * kMargin, 1, radius * 6);
-  SortTransparent(list);
+  SortForDrawing(list);
 }
 
 void IconStudio::Render(const std::string& templatePath, IconView view, GLuint& texture) {

@@ -145,6 +145,10 @@ void AddLook(const MeshLook& look, SceneDrawList& list) {
   draw.variant = look.shape == LookShape::Capsule ? CapsuleVariant(size.x > 0 ? size.y / size.x : 1) : 0;
   draw.model = model;
   draw.normalMatrix = glm::inverseTranspose(linear);
+  // The unit meshes lie within half a unit of their centre on every axis, but for a capsule's height.
+  const float halfHeight = look.shape == LookShape::Capsule ? 0.5f * std::max(1.0f, CapsuleRatioOfVariant(draw.variant)) : 0.5f;
+  const float stretch = std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
+  draw.boundsRadius = glm::length(glm::vec3(0.5f, halfHeight, 0.5f)) * stretch;
   draw.color = material.color;
   draw.lit = material.lit && look.shape != LookShape::Fan;
   if (!material.texture.empty()) draw.texture = &material.texture;
@@ -160,12 +164,38 @@ void AddLook(const MeshLook& look, SceneDrawList& list) {
   (blends ? list.transparent : list.opaque).push_back(draw);
 }
 
-void SortTransparent(SceneDrawList& list) {
-  for (MeshDraw& draw : list.transparent) {
-    draw.viewDepth = glm::dot(glm::vec3(draw.model[3]) - list.view.position, list.view.forward);
+void SortForDrawing(SceneDrawList& list) {
+  for (std::vector<MeshDraw>* draws : {&list.opaque, &list.transparent}) {
+    for (MeshDraw& draw : *draws) {
+      draw.viewDepth = glm::dot(glm::vec3(draw.model[3]) - list.view.position, list.view.forward);
+    }
   }
+  std::stable_sort(list.opaque.begin(), list.opaque.end(),
+                   [](const MeshDraw& a, const MeshDraw& b) { return a.viewDepth < b.viewDepth; });
   std::stable_sort(list.transparent.begin(), list.transparent.end(),
                    [](const MeshDraw& a, const MeshDraw& b) { return a.viewDepth > b.viewDepth; });
+}
+
+void CullOutsideView(SceneDrawList& list) {
+  // The six planes of the view's box in clip space, each as (normal, offset) in world space.
+  const glm::mat4 clip = list.view.projection * list.view.view;
+  glm::vec4 planes[6];
+  for (int axis = 0; axis < 3; ++axis) {
+    const glm::vec4 row(clip[0][axis], clip[1][axis], clip[2][axis], clip[3][axis]);
+    const glm::vec4 w(clip[0][3], clip[1][3], clip[2][3], clip[3][3]);
+    planes[axis * 2] = w + row;
+    planes[axis * 2 + 1] = w - row;
+  }
+  auto outside = [&](const MeshDraw& draw) {
+    const glm::vec3 centre(draw.model[3]);
+    for (const glm::vec4& plane : planes) {
+      const float length = glm::length(glm::vec3(plane));
+      if (length > 0 && glm::dot(glm::vec3(plane), centre) + plane.w < -draw.boundsRadius * length) return true;
+    }
+    return false;
+  };
+  std::erase_if(list.opaque, outside);
+  std::erase_if(list.transparent, outside);
 }
 
 void BuildSceneDrawList(const Engine& engine, SceneDrawList& list) {
@@ -180,7 +210,8 @@ void BuildSceneDrawList(const Engine& engine, SceneDrawList& list) {
   const float aspect = screen.y > 0 ? screen.x / screen.y : 1.0f;
   const Camera* camera = Camera::Main(engine);
   list.view = camera ? ViewOf(*camera, aspect) : SceneView{};
-  SortTransparent(list);
+  CullOutsideView(list);
+  SortForDrawing(list);
 }
 
 }  // namespace tarvolo

@@ -61,7 +61,8 @@ struct MeshDraw {
   glm::vec2 uvScale{1};
   glm::vec2 uvOffset{0};
   float fanAngle = 0, fanLineLength = 1, fanCropRadius = 0;
-  float viewDepth = 0;  ///< distance along the view, for sorting what blends
+  float viewDepth = 0;  ///< distance along the view, for sorting
+  float boundsRadius = 0;  ///< of a sphere about the model's origin holding the whole mesh
 };
 
 /// One particle; the GPU turns it into a quad facing the camera.
@@ -97,8 +98,11 @@ void AddDefaultLights(LightSet& lights);
 
 /// Adds one look (if it shows anything) to the opaque or transparent list.
 void AddLook(const MeshLook& look, SceneDrawList& list);
-/// Sorts the transparent looks back to front along the list's view.
-void SortTransparent(SceneDrawList& list);
+/// Sorts the opaque looks front to back along the list's view (so the depth test spares the
+/// pixels they hide) and the transparent ones back to front.
+void SortForDrawing(SceneDrawList& list);
+/// Leaves out the looks that lie wholly outside the list's view.
+void CullOutsideView(SceneDrawList& list);
 
 /// Fills `list` with everything the main camera of `engine` shows.
 void BuildSceneDrawList(const Engine& engine, SceneDrawList& list);

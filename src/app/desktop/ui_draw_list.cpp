@@ -103,14 +103,6 @@ bool IsRootCanvas(const Canvas& canvas) {
 
 float PixelsPerUnit(const Affine2D& localToScreen) { return std::hypot(localToScreen.a, localToScreen.b); }
 
-Rect PlaceText(const Rect& rect, Vector2 size, TextAlignment alignment) {
-  const int column = static_cast<int>(alignment) % 3;  // left, centre, right
-  const int row = static_cast<int>(alignment) / 3;     // upper, middle, lower
-  const float x = column == 0 ? rect.min.x : (column == 1 ? rect.center().x - size.x / 2 : rect.max.x - size.x);
-  const float y = row == 0 ? rect.max.y - size.y : (row == 1 ? rect.center().y - size.y / 2 : rect.min.y);
-  return {{x, y}, {x + size.x, y + size.y}};
-}
-
 void BuildUiDrawList(const Engine& engine, UiDrawList& list) {
   list.Clear();
   std::vector<Canvas*> canvases = engine.FindObjectsOfType<Canvas>();

@@ -4,6 +4,7 @@
 // to is the nearest enabled Rigidbody on its object or above it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "engine/component.h"
@@ -37,6 +38,10 @@ class Collider : public Component {
   std::uint64_t worldSerial() const { return worldSerial_; }
 
   virtual WorldShape ShapeAt(const WorldPose& pose) const = 0;
+  /// The numbers of the shape besides its object's pose: a shape worked out before holds
+  /// while these and the pose stay the same.
+  using ShapeParams = std::array<float, 7>;
+  virtual ShapeParams shapeParams() const = 0;
 
  private:
   friend class PhysicsWorld;
@@ -53,6 +58,7 @@ class SphereCollider final : public Collider {
   float radius = 0.5f;
 
   WorldShape ShapeAt(const WorldPose& pose) const override;
+  ShapeParams shapeParams() const override { return {center.x, center.y, center.z, radius}; }
 };
 
 class BoxCollider final : public Collider {
@@ -63,6 +69,7 @@ class BoxCollider final : public Collider {
   Vector3 size = Vector3::one();
 
   WorldShape ShapeAt(const WorldPose& pose) const override;
+  ShapeParams shapeParams() const override { return {center.x, center.y, center.z, size.x, size.y, size.z}; }
 };
 
 class CapsuleCollider final : public Collider {
@@ -79,6 +86,9 @@ class CapsuleCollider final : public Collider {
   int direction = Y;
 
   WorldShape ShapeAt(const WorldPose& pose) const override;
+  ShapeParams shapeParams() const override {
+    return {center.x, center.y, center.z, radius, height, static_cast<float>(direction)};
+  }
 };
 
 }  // namespace tarvolo

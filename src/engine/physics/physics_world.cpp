@@ -57,12 +57,16 @@ void PhysicsWorld::Add(Collider& collider) {
   collider.world_ = this;
   collider.worldSerial_ = nextSerial_++;
   collider.worldIndex_ = entries_.size();
-  entries_.push_back({&collider, collider.worldSerial_, {}});
+  Entry entry;
+  entry.collider = &collider;
+  entry.serial = collider.worldSerial_;
+  entries_.push_back(entry);
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
   if (collider.world_ != this) return;
   std::size_t index = collider.worldIndex_;
+  if (entries_[index].inGrid) grid_.Erase(&collider, entries_[index].lastBounds);
   if (index + 1 != entries_.size()) {
     entries_[index] = entries_.back();
     entries_[index].collider->worldIndex_ = index;
@@ -78,6 +82,7 @@ void PhysicsWorld::Add(Rigidbody& body) {
   body.worldIndex_ = bodies_.size();
   bodies_.push_back(&body);
   bodyOfObject_[&body.gameObject()] = &body;
+  ++bodyEpoch_;
 }
 
 void PhysicsWorld::Remove(Rigidbody& body) {
@@ -91,6 +96,7 @@ void PhysicsWorld::Remove(Rigidbody& body) {
   auto found = bodyOfObject_.find(&body.gameObject());
   if (found != bodyOfObject_.end() && found->second == &body) bodyOfObject_.erase(found);
   body.world_ = nullptr;
+  ++bodyEpoch_;
 }
 
 Rigidbody* PhysicsWorld::BodyOf(const Collider& collider) const {
@@ -102,6 +108,36 @@ Rigidbody* PhysicsWorld::BodyOf(const Collider& collider) const {
   return nullptr;
 }
 
+Rigidbody* PhysicsWorld::CachedBodyOf(Entry& entry) {
+  const std::uint64_t hierarchy = entry.collider->transform().hierarchyVersion();
+  if (entry.bodyEpoch != bodyEpoch_ || entry.bodyHierarchyVersion != hierarchy) {
+    entry.body = BodyOf(*entry.collider);
+    entry.bodyEpoch = bodyEpoch_;
+    entry.bodyHierarchyVersion = hierarchy;
+  }
+  return entry.body;
+}
+
+const WorldShape& PhysicsWorld::ShapeNow(Entry& entry) const {
+  RefreshShape(entry);
+  return entry.shape;
+}
+
+bool PhysicsWorld::RefreshShape(Entry& entry) const {
+  const Collider& collider = *entry.collider;
+  const Collider::ShapeParams params = collider.shapeParams();
+  if (entry.shapeKnown && entry.shapeVersion == collider.transform().worldVersion() && entry.shapeParams == params) {
+    return false;
+  }
+  // The pose is asked for before its version is read: it is asking that lets the version
+  // tell of the next change.
+  entry.shape = collider.ShapeAt(WorldPose::Of(collider.transform()));
+  entry.shapeVersion = collider.transform().worldVersion();
+  entry.shapeParams = params;
+  entry.shapeKnown = true;
+  return true;
+}
+
 void PhysicsWorld::Teleported(GameObject& object) {
   for (Collider* collider : object.GetComponentsInChildren<Collider>(true)) {
     if (collider->world_ == this) entries_[collider->worldIndex_].sweepReset = true;
@@ -110,13 +146,14 @@ void PhysicsWorld::Teleported(GameObject& object) {
 
 // --- queries -----------------------------------------------------------------------------------
 
-bool PhysicsWorld::RayHit(Collider& collider, Vector3 origin, Vector3 unit, float reach, std::uint32_t layerMask,
+bool PhysicsWorld::RayHit(Entry& entry, Vector3 origin, Vector3 unit, float reach, std::uint32_t layerMask,
                           TriggerQuery triggers, RaycastHit& hit) const {
+  Collider& collider = *entry.collider;
   if (!((layerMask >> collider.gameObject().layer()) & 1u)) return false;
   if (collider.isTrigger && triggers == TriggerQuery::Ignore) return false;
   float distance;
   Vector3 normal;
-  if (!RayIntersect(collider.worldShape(), origin, unit, reach, distance, normal)) return false;
+  if (!RayIntersect(ShapeNow(entry), origin, unit, reach, distance, normal)) return false;
   hit = {origin + unit * distance, normal, distance, &collider};
   return true;
 }
@@ -127,9 +164,9 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
   if (unit.sqrMagnitude() == 0 || maxDistance <= 0) return false;
   bool found = false;
   RaycastHit candidate;
-  for (const Entry& entry : entries_) {
+  for (Entry& entry : entries_) {
     float reach = found ? hit.distance : maxDistance;
-    if (!RayHit(*entry.collider, origin, unit, reach, layerMask, triggers, candidate)) continue;
+    if (!RayHit(entry, origin, unit, reach, layerMask, triggers, candidate)) continue;
     if (found && candidate.distance >= hit.distance) continue;  // the first of equally near ones wins
     hit = candidate;
     found = true;
@@ -143,8 +180,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
   Vector3 unit = direction.normalized();
   if (unit.sqrMagnitude() == 0 || maxDistance <= 0) return hits;
   RaycastHit candidate;
-  for (const Entry& entry : entries_) {
-    if (RayHit(*entry.collider, origin, unit, maxDistance, layerMask, triggers, candidate)) hits.push_back(candidate);
+  for (Entry& entry : entries_) {
+    if (RayHit(entry, origin, unit, maxDistance, layerMask, triggers, candidate)) hits.push_back(candidate);
   }
   std::stable_sort(hits.begin(), hits.end(),
                    [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
@@ -188,23 +225,55 @@ void PhysicsWorld::GatherItems(float dt) {
     body->stepSlot_ = static_cast<int>(bodyStepCount_++);
   }
 
-  for (Entry& entry : entries_) {
+  for (std::uint32_t index = 0; index < entries_.size(); ++index) {
+    Entry& entry = entries_[index];
     Collider& collider = *entry.collider;
-    Item item{&collider, entry.serial, BodyOf(collider), -1, false, {}, collider.worldShape(), {}};
+    entry.item = -1;
+    Rigidbody* body = CachedBodyOf(entry);
+    const bool dynamic = body && body->stepStamp_ == stepCount_ && !body->isKinematic;
+    const bool recomputed = RefreshShape(entry);
+    const WorldShape& now = entry.shape;
+    const bool shapeSame = entry.lastIsCurrent && !recomputed ? true : entry.lastShape == now;
+    const bool changed = !entry.placed || !shapeSame || entry.lastLayer != collider.gameObject().layer() ||
+                         entry.lastTrigger != collider.isTrigger;
+    if (!changed && !dynamic) {
+      // At rest: it stays out of the step unless a moving collider comes near it.
+      entry.sweepReset = false;
+      if (!entry.inGrid) {
+        entry.lastBounds = entry.lastShape.bounds();
+        grid_.Insert(&collider, entry.lastBounds);
+        entry.inGrid = true;
+      }
+      continue;
+    }
+    if (entry.inGrid) {
+      grid_.Erase(&collider, entry.lastBounds);
+      entry.inGrid = false;
+    }
+    Item item{&collider, entry.serial, body, -1, changed, {}, now, {}, index};
     bool sweeps = entry.placed && !entry.sweepReset && entry.lastShape.kind == item.end.kind &&
                   (item.end.a - entry.lastShape.a).magnitude() <= maxSweepDistance;
     item.start = sweeps ? entry.lastShape : item.end;
-    item.changed = !entry.placed || !(entry.lastShape == item.end) || entry.lastLayer != collider.gameObject().layer() ||
-                   entry.lastTrigger != collider.isTrigger;
     item.bounds = Aabb::Union(item.start.bounds(), item.end.bounds());
-    if (item.body && item.body->stepStamp_ == stepCount_ && !item.body->isKinematic) {
-      item.bodyStep = item.body->stepSlot_;
+    if (dynamic) {
+      item.bodyStep = body->stepSlot_;
       BodyStep& step = bodySteps_[static_cast<std::size_t>(item.bodyStep)];
       item.bounds = item.bounds.Grown(step.velocity.magnitude() * dt + kBoundsMargin);
       step.items.push_back(static_cast<std::uint32_t>(items_.size()));
     }
+    entry.item = static_cast<int>(items_.size());
     items_.push_back(item);
   }
+}
+
+std::uint32_t PhysicsWorld::ItemOf(Entry& entry) {
+  if (entry.item >= 0) return static_cast<std::uint32_t>(entry.item);
+  // A resting collider near a moving one joins the step as it rests: its sweep is no move.
+  const std::uint32_t index = static_cast<std::uint32_t>(&entry - entries_.data());
+  entry.item = static_cast<int>(items_.size());
+  items_.push_back({entry.collider, entry.serial, entry.body, -1, false, entry.lastShape, entry.lastShape, entry.lastBounds,
+                    index});
+  return static_cast<std::uint32_t>(entry.item);
 }
 
 void PhysicsWorld::CarryRestingContacts() {
@@ -216,17 +285,17 @@ void PhysicsWorld::CarryRestingContacts() {
     if (!first || !second || first->worldSerial_ != contact.firstSerial || second->worldSerial_ != contact.secondSerial) {
       continue;
     }
-    const Item& a = items_[first->worldIndex_];
-    const Item& b = items_[second->worldIndex_];
-    if (IsResting(a) && IsResting(b) &&
-        LayersCollide(first->gameObject().layer(), second->gameObject().layer())) {
+    const Entry& a = entries_[first->worldIndex_];
+    const Entry& b = entries_[second->worldIndex_];
+    if (a.item < 0 && b.item < 0 && LayersCollide(first->gameObject().layer(), second->gameObject().layer())) {
       RememberContact(a, b);
     }
   }
 }
 
 void PhysicsWorld::FindPairs() {
-  // Sort and sweep along the axis on which the colliders are most spread out.
+  // The moving colliders among themselves: sort and sweep along the axis on which they are
+  // most spread out.
   Vector3 low = Vector3::one() * std::numeric_limits<float>::max(), high = -low;
   for (const Item& item : items_) {
     Vector3 centre = (item.bounds.min + item.bounds.max) * 0.5f;
@@ -240,26 +309,42 @@ void PhysicsWorld::FindPairs() {
   for (std::uint32_t index = 0; index < items_.size(); ++index) order_.emplace_back(items_[index].bounds.min[axis], index);
   std::sort(order_.begin(), order_.end());
   activeMoving_.clear();
-  activeResting_.clear();
   auto ended = [&](float start) { return [&, start](std::uint32_t other) { return items_[other].bounds.max[axis] < start; }; };
   for (const auto& [start, index] : order_) {
     std::erase_if(activeMoving_, ended(start));
-    std::erase_if(activeResting_, ended(start));
     const Aabb& bounds = items_[index].bounds;
-    bool resting = IsResting(items_[index]);
     for (std::uint32_t other : activeMoving_) {
-      if (items_[other].bounds.Overlaps(bounds)) ClassifyPair(std::min(other, index), std::max(other, index));
+      if (items_[other].bounds.Overlaps(bounds)) ClassifyPair(other, index);
     }
-    if (!resting) {
-      for (std::uint32_t other : activeResting_) {
-        if (items_[other].bounds.Overlaps(bounds)) ClassifyPair(std::min(other, index), std::max(other, index));
-      }
-    }
-    (resting ? activeResting_ : activeMoving_).push_back(index);
+    activeMoving_.push_back(index);
+  }
+  FindPairsWithResting();
+  // One order for the pairs whatever order they were found in: by the colliders' places in the world.
+  auto byEntries = [&](const auto& x, const auto& y) {
+    return std::pair(items_[x.first].entry, items_[x.second].entry) < std::pair(items_[y.first].entry, items_[y.second].entry);
+  };
+  std::sort(triggerPairs_.begin(), triggerPairs_.end(), byEntries);
+  for (std::size_t index = 0; index < bodyStepCount_; ++index) {
+    std::sort(bodySteps_[index].solids.begin(), bodySteps_[index].solids.end(), byEntries);
+  }
+}
+
+void PhysicsWorld::FindPairsWithResting() {
+  const std::size_t moving = items_.size();
+  for (std::uint32_t index = 0; index < moving; ++index) {
+    const Aabb bounds = items_[index].bounds;  // a copy: items_ grows below
+    const std::uint64_t query = ++queryCount_;
+    grid_.Query(bounds, [&](Collider* collider) {
+      Entry& entry = entries_[collider->worldIndex_];
+      if (entry.queryStamp == query || !entry.lastBounds.Overlaps(bounds)) return;
+      entry.queryStamp = query;
+      ClassifyPair(index, ItemOf(entry));
+    });
   }
 }
 
 void PhysicsWorld::ClassifyPair(std::uint32_t first, std::uint32_t second) {
+  if (items_[first].entry > items_[second].entry) std::swap(first, second);  // in the order of the world's colliders
   const Item& a = items_[first];
   const Item& b = items_[second];
   if (&a.collider->gameObject() == &b.collider->gameObject()) return;
@@ -273,8 +358,7 @@ void PhysicsWorld::ClassifyPair(std::uint32_t first, std::uint32_t second) {
   if (firstDynamic == secondDynamic) return;  // two statics stay put; two dynamic bodies pass through
   const Item& mover = firstDynamic ? a : b;
   auto& solids = bodySteps_[static_cast<std::size_t>(mover.bodyStep)].solids;
-  solids.push_back(firstDynamic ? first : second);
-  solids.push_back(firstDynamic ? second : first);
+  solids.emplace_back(firstDynamic ? first : second, firstDynamic ? second : first);
 }
 
 void PhysicsWorld::MoveBody(BodyStep& step, float dt) {
@@ -289,9 +373,8 @@ void PhysicsWorld::MoveBody(BodyStep& step, float dt) {
   } else {
     // Sub-steps no longer than half the thinnest solid part, so the body cannot skip through.
     float thinnest = std::numeric_limits<float>::max();
-    for (std::size_t index = 0; index < step.solids.size(); index += 2) {
-      thinnest = std::fmin(thinnest, std::fmin(items_[step.solids[index]].end.thickness(),
-                                               items_[step.solids[index + 1]].end.thickness()));
+    for (const auto& [own, other] : step.solids) {
+      thinnest = std::fmin(thinnest, std::fmin(items_[own].end.thickness(), items_[other].end.thickness()));
     }
     float travel = velocity.magnitude() * dt;
     int substeps = std::clamp(static_cast<int>(std::ceil(travel / std::fmax(0.5f * thinnest, 1e-3f))), 1, kMaxSubsteps);
@@ -300,9 +383,9 @@ void PhysicsWorld::MoveBody(BodyStep& step, float dt) {
       shift(velocity * substepSeconds);
       for (int iteration = 0; iteration < kPushIterations; ++iteration) {
         bool pushed = false;
-        for (std::size_t index = 0; index < step.solids.size(); index += 2) {
-          const Item& own = items_[step.solids[index]];
-          const Item& other = items_[step.solids[index + 1]];
+        for (const auto& [ownItem, otherItem] : step.solids) {
+          const Item& own = items_[ownItem];
+          const Item& other = items_[otherItem];
           Vector3 normal;
           float depth;
           if (!Penetration(own.end, other.end, normal, depth)) continue;
@@ -363,9 +446,10 @@ void PhysicsWorld::FindContacts() {
 }
 
 void PhysicsWorld::FinishStep() {
-  for (std::size_t index = 0; index < items_.size(); ++index) {
-    Entry& entry = entries_[index];
-    entry.lastShape = items_[index].end;
+  for (const Item& item : items_) {
+    Entry& entry = entries_[item.entry];
+    entry.lastShape = item.end;
+    entry.lastIsCurrent = item.bodyStep < 0 || item.end == entry.shape;
     entry.lastLayer = entry.collider->gameObject().layer();
     entry.lastTrigger = entry.collider->isTrigger;
     entry.placed = true;
@@ -377,6 +461,14 @@ void PhysicsWorld::FinishStep() {
 bool PhysicsWorld::WasTouching(std::uint64_t serialA, std::uint64_t serialB) const {
   Contact key{std::min(serialA, serialB), std::max(serialA, serialB), {}, {}};
   return std::binary_search(contacts_.begin(), contacts_.end(), key);
+}
+
+void PhysicsWorld::RememberContact(const Entry& first, const Entry& second) {
+  if (first.serial < second.serial) {
+    nextContacts_.push_back({first.serial, second.serial, first.collider, second.collider});
+  } else {
+    nextContacts_.push_back({second.serial, first.serial, second.collider, first.collider});
+  }
 }
 
 void PhysicsWorld::RememberContact(const Item& first, const Item& second) {

@@ -38,6 +38,7 @@
 #include "engine/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/resting_grid.h"
 #include "engine/physics/shape.h"
 
 namespace tarvolo {
@@ -106,13 +107,27 @@ class PhysicsWorld : public EngineSystem {
 
  private:
   struct Entry {
-    Collider* collider;
-    std::uint64_t serial;
+    Collider* collider = nullptr;
+    std::uint64_t serial = 0;
     WorldShape lastShape;  // where it was at the end of the last step
     int lastLayer = 0;
     bool lastTrigger = false;
     bool placed = false;   // has taken part in a step
     bool sweepReset = false;
+    bool lastIsCurrent = false;  // lastShape is `shape` itself, not a body's move of it
+    // The shape where the collider is now, kept while its pose and parameters stay the same.
+    bool shapeKnown = false;
+    std::uint64_t shapeVersion = 0;
+    Collider::ShapeParams shapeParams{};
+    WorldShape shape;
+    Aabb lastBounds;  // of lastShape, while the collider rests in the grid
+    // The collider's rigid body, kept while the hierarchy and the enabled bodies stay the same.
+    Rigidbody* body = nullptr;
+    std::uint64_t bodyHierarchyVersion = 0;
+    std::uint64_t bodyEpoch = 0;
+    int item = -1;  // its index in items_ during a step, -1 while it rests outside it
+    bool inGrid = false;
+    std::uint64_t queryStamp = 0;  // the grid query that last found it
   };
   /// One collider in the step being worked out.
   struct Item {
@@ -124,13 +139,14 @@ class PhysicsWorld : public EngineSystem {
     WorldShape start;  // where its sweep starts
     WorldShape end;    // where it is now (after the body moved, once it has)
     Aabb bounds;       // of the whole sweep, grown by a dynamic body's reach
+    std::uint32_t entry;
   };
   /// A dynamic body in the step being worked out, with the solids it may run into.
   struct BodyStep {
     Rigidbody* body;
     Vector3 velocity;  // with gravity and forces of this step
     std::vector<std::uint32_t> items;
-    std::vector<std::uint32_t> solids;  // pairs: own item, other item
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> solids;  // own item, other item
   };
   struct Contact {
     std::uint64_t firstSerial, secondSerial;  // firstSerial < secondSerial
@@ -146,12 +162,17 @@ class PhysicsWorld : public EngineSystem {
 
   bool LayersCollide(int layerA, int layerB) const { return (collisionMasks_[layerA & 31] >> (layerB & 31)) & 1u; }
   /// Where a ray meets the collider, if its layer and trigger flag let the ray see it.
-  bool RayHit(Collider& collider, Vector3 origin, Vector3 unit, float reach, std::uint32_t layerMask,
+  bool RayHit(Entry& entry, Vector3 origin, Vector3 unit, float reach, std::uint32_t layerMask,
               TriggerQuery triggers, RaycastHit& hit) const;
+  /// Works the entry's shape out again when its pose or parameters changed; true when it did.
+  bool RefreshShape(Entry& entry) const;
+  const WorldShape& ShapeNow(Entry& entry) const;
+  Rigidbody* CachedBodyOf(Entry& entry);
   void GatherItems(float dt);
-  static bool IsResting(const Item& item) { return !item.changed && item.bodyStep < 0; }
+  std::uint32_t ItemOf(Entry& entry);
   void CarryRestingContacts();
   void FindPairs();
+  void FindPairsWithResting();
   void ClassifyPair(std::uint32_t first, std::uint32_t second);
   void MoveBody(BodyStep& step, float dt);
   void FindContacts();
@@ -161,25 +182,30 @@ class PhysicsWorld : public EngineSystem {
   bool SendTo(Collider& self, Collider& other, bool begins);
   bool WasTouching(std::uint64_t serialA, std::uint64_t serialB) const;
   void RememberContact(const Item& first, const Item& second);
+  void RememberContact(const Entry& first, const Entry& second);
 
   std::array<std::uint32_t, 32> collisionMasks_ = [] {
     std::array<std::uint32_t, 32> everything;
     everything.fill(kAllLayers);
     return everything;
   }();
-  std::vector<Entry> entries_;
+  mutable std::vector<Entry> entries_;  // the shapes they keep are worked out on demand
   std::uint64_t nextSerial_ = 1;
   std::unordered_map<const GameObject*, Rigidbody*> bodyOfObject_;
   std::vector<Rigidbody*> bodies_;  // in the order they were enabled
+  std::uint64_t bodyEpoch_ = 1;     // changes whenever a body joins or leaves
   std::uint64_t stepCount_ = 0;
+  /// The colliders at rest, which neither moved nor changed in the last step, by where they
+  /// are: the pair search looks up only what is near the moving ones.
+  RestingGrid grid_;
 
   // Scratch of one step, kept to avoid allocating every step.
   std::vector<Item> items_;
   std::vector<BodyStep> bodySteps_;
   std::size_t bodyStepCount_ = 0;
   std::vector<std::pair<float, std::uint32_t>> order_;  // items by the start of their bounds
-  std::vector<std::uint32_t> activeMoving_;   // of the sweep: still open, moved or changed
-  std::vector<std::uint32_t> activeResting_;  // of the sweep: still open, at rest
+  std::vector<std::uint32_t> activeMoving_;  // of the sweep: still open
+  std::uint64_t queryCount_ = 0;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> triggerPairs_;
   std::vector<Contact> contacts_;  // touching at the end of the last step, sorted
   std::vector<Contact> nextContacts_;

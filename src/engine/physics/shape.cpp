@@ -255,10 +255,7 @@ bool RayIntersectBox(const WorldShape& box, Vector3 origin, Vector3 direction, f
 }  // namespace
 
 WorldPose WorldPose::Of(const Transform& transform) {
-  if (!transform.parent()) return {transform.localPosition(), transform.localRotation(), transform.localScale()};
-  WorldPose parent = Of(*transform.parent());
-  return {parent.position + parent.rotation * Vector3::Scale(parent.scale, transform.localPosition()),
-          parent.rotation * transform.localRotation(), Vector3::Scale(parent.scale, transform.localScale())};
+  return {transform.position(), transform.rotation(), transform.lossyScale()};
 }
 
 WorldShape WorldShape::Sphere(Vector3 centre, float radius) {

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
 namespace tarvolo {
@@ -14,6 +15,24 @@ std::mutex& RegistrationLock() {
   return lock;
 }
 }  // namespace
+
+bool ReadEnumValue(const nlohmann::json& json, const std::vector<std::pair<std::string, int>>& names, int& out,
+                   std::string& error) {
+  for (const auto& [label, value] : names) {
+    if ((json.is_string() && json.get<std::string>() == label) || (json.is_number_integer() && json.get<int>() == value)) {
+      out = value;
+      return true;
+    }
+  }
+  error = "expected one of";
+  for (const auto& entry : names) error += " \"" + entry.first + "\"";
+  error += ", got " + json.dump();
+  return false;
+}
+
+std::shared_ptr<const nlohmann::json> KeepJson(const nlohmann::json& json) {
+  return std::make_shared<const nlohmann::json>(json);
+}
 
 const FieldPreparer* ComponentType::FindField(std::string_view field) const {
   std::lock_guard guard(RegistrationLock());

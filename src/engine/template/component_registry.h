@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/game_object.h"
 #include "engine/object.h"
@@ -63,6 +63,12 @@ class ComponentType {
   std::function<Component*(GameObject&)> factory_;
   std::map<std::string, FieldPreparer, std::less<>> fields_;
 };
+
+/// Reads an enum value written as one of the labels of `names` or as its number.
+bool ReadEnumValue(const nlohmann::json& json, const std::vector<std::pair<std::string, int>>& names, int& out,
+                   std::string& error);
+/// A copy of a field's JSON value that an applier can keep.
+std::shared_ptr<const nlohmann::json> KeepJson(const nlohmann::json& json);
 
 namespace detail {
 template <class V>
@@ -147,11 +153,13 @@ class ComponentTypeBuilder {
   template <class E, class Owner>
   ComponentTypeBuilder& Enum(std::string name, E Owner::*member, std::vector<std::pair<std::string, E>> names) {
     static_assert(std::is_enum_v<E>);
-    AddField(std::move(name), [member, names](const nlohmann::json& json, std::string& error) -> FieldApplier {
-      E value{};
-      if (!ReadEnum(json, names, value, error)) return {};
+    std::vector<std::pair<std::string, int>> numbered;
+    for (auto& [label, value] : names) numbered.emplace_back(std::move(label), static_cast<int>(value));
+    AddField(std::move(name), [member, numbered](const nlohmann::json& json, std::string& error) -> FieldApplier {
+      int value = 0;
+      if (!ReadEnumValue(json, numbered, value, error)) return {};
       return [member, value](Component& component, const TemplateContext&) {
-        static_cast<T&>(component).*member = value;
+        static_cast<T&>(component).*member = static_cast<E>(value);
         return std::string();
       };
     });
@@ -165,7 +173,7 @@ class ComponentTypeBuilder {
     AddField(std::move(name), [member](const nlohmann::json& json, std::string& error) -> FieldApplier {
       if constexpr (detail::IsHandle<V>::value) {
         std::string path;
-        if (!json.is_null() && !FieldReader<std::string>::Read(json, path, error)) return {};
+        if (!field_json::IsNull(json) && !FieldReader<std::string>::Read(json, path, error)) return {};
         return [member, path](Component& component, const TemplateContext& context) {
           return detail::ResolveRef(path, context, static_cast<T&>(component).*member);
         };
@@ -191,33 +199,14 @@ class ComponentTypeBuilder {
   ComponentTypeBuilder& Custom(std::string name,
                                std::function<std::string(T&, const nlohmann::json&, const TemplateContext&)> set) {
     AddField(std::move(name), [set](const nlohmann::json& json, std::string&) -> FieldApplier {
-      return [set, json](Component& component, const TemplateContext& context) {
-        return set(static_cast<T&>(component), json, context);
+      return [set, kept = KeepJson(json)](Component& component, const TemplateContext& context) {
+        return set(static_cast<T&>(component), *kept, context);
       };
     });
     return *this;
   }
 
  private:
-  template <class E>
-  static bool ReadEnum(const nlohmann::json& json, const std::vector<std::pair<std::string, E>>& names, E& out,
-                       std::string& error) {
-    for (const auto& [label, value] : names) {
-      if (json.is_string() && json.get<std::string>() == label) {
-        out = value;
-        return true;
-      }
-      if (json.is_number_integer() && json.get<int>() == static_cast<int>(value)) {
-        out = value;
-        return true;
-      }
-    }
-    error = "expected one of";
-    for (const auto& entry : names) error += " \"" + entry.first + "\"";
-    error += ", got " + json.dump();
-    return false;
-  }
-
   void AddField(std::string name, FieldPreparer preparer) {
     if (type_) type_->AddField(std::move(name), std::move(preparer));
   }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <nlohmann/json.hpp>
+
 namespace tarvolo {
 
 namespace {
@@ -34,6 +36,18 @@ bool ReadHexColor(const std::string& text, Color& out) {
   return true;
 }
 }  // namespace
+
+namespace field_json {
+bool IsNull(const nlohmann::json& value) { return value.is_null(); }
+
+bool ListSize(const nlohmann::json& value, std::size_t& size, std::string& error) {
+  if (!value.is_array()) return Fail(error, "a list", value);
+  size = value.size();
+  return true;
+}
+
+const nlohmann::json& ListItem(const nlohmann::json& value, std::size_t index) { return value[index]; }
+}  // namespace field_json
 
 bool FieldReader<float>::Read(const nlohmann::json& value, float& out, std::string& error) {
   if (!value.is_number()) return Fail(error, "a number", value);

@@ -8,10 +8,11 @@
 // lists.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/math.h"
 #include "engine/method_table.h"
@@ -59,17 +60,24 @@ struct FieldReader<MethodArg> {
   static bool Read(const nlohmann::json& value, MethodArg& out, std::string& error);
 };
 
+// The JSON questions the templates here ask, answered out of line so that this header (and
+// every component registration) needs only the declaration of nlohmann::json.
+namespace field_json {
+bool IsNull(const nlohmann::json& value);
+/// The number of items of a list; false, with `error` set, when `value` is not a list.
+bool ListSize(const nlohmann::json& value, std::size_t& size, std::string& error);
+const nlohmann::json& ListItem(const nlohmann::json& value, std::size_t index);
+}  // namespace field_json
+
 template <class V>
 struct FieldReader<std::vector<V>> {
   static bool Read(const nlohmann::json& value, std::vector<V>& out, std::string& error) {
-    if (!value.is_array()) {
-      error = "expected a list, got " + value.dump();
-      return false;
-    }
+    std::size_t size = 0;
+    if (!field_json::ListSize(value, size, error)) return false;
     out.clear();
-    for (std::size_t index = 0; index < value.size(); ++index) {
+    for (std::size_t index = 0; index < size; ++index) {
       V element{};
-      if (!FieldReader<V>::Read(value[index], element, error)) {
+      if (!FieldReader<V>::Read(field_json::ListItem(value, index), element, error)) {
         error = "item " + std::to_string(index) + ": " + error;
         return false;
       }

@@ -1,9 +1,11 @@
 #include "engine/template/template_library.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
 #include "engine/template/template_plan.h"
@@ -26,7 +28,8 @@ ReadResult ReadJsonFile(const std::string& fullPath, const std::string& shownNam
   text << file.rdbuf();
   try {
     out = nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& failure) {
+  } catch (const nlohmann::json::exception& failure) {
+    // Not only syntax: a number too large for a double (1e999) is refused as out of range.
     error = shownName + ": not valid JSON: " + failure.what();
     return ReadResult::Broken;
   }
@@ -69,32 +72,76 @@ std::shared_ptr<TemplateLibrary> TemplateLibrary::Create(std::string assetRoot, 
 TemplateLibrary::TemplateLibrary(std::string assetRoot, const ComponentRegistry& registry)
     : assetRoot_(std::move(assetRoot)), registry_(registry) {}
 
-TemplateLibrary::~TemplateLibrary() = default;
+TemplateLibrary::~TemplateLibrary() {
+  {
+    std::lock_guard lock(prefetchLock_);
+    stopping_ = true;
+  }
+  prefetchChanged_.notify_all();
+  if (prefetcher_.joinable()) prefetcher_.join();
+}
 
 void TemplateLibrary::Report(std::string error) {
-  spdlog::error("{}", error);
+  if (faultsTo_) faultsTo_->ReportAssetFault(error + " (in the asset folder " + assetRoot_ + ")");
+  else spdlog::error("{}", error);
   lastError_ = std::move(error);
+}
+
+void TemplateLibrary::Prefetch(const std::vector<std::string>& paths) {
+  {
+    std::lock_guard lock(prefetchLock_);
+    for (const std::string& path : paths) {
+      if (path == prefetching_ || prefetched_.count(path) ||
+          std::find(prefetchQueue_.begin(), prefetchQueue_.end(), path) != prefetchQueue_.end()) {
+        continue;
+      }
+      prefetchQueue_.push_back(path);
+    }
+    if (!prefetcher_.joinable()) prefetcher_ = std::thread([this] { PrefetchLoop(); });
+  }
+  prefetchChanged_.notify_all();
+}
+
+void TemplateLibrary::PrefetchLoop() {
+  std::unique_lock lock(prefetchLock_);
+  for (;;) {
+    prefetchChanged_.wait(lock, [this] { return stopping_ || !prefetchQueue_.empty(); });
+    if (stopping_) return;
+    prefetching_ = std::move(prefetchQueue_.front());
+    prefetchQueue_.pop_front();
+    lock.unlock();
+    PlanOutcome outcome = ReadPlan(prefetching_);
+    lock.lock();
+    if (outcome.plan) prefetched_[prefetching_] = std::move(outcome.plan);
+    prefetching_.clear();
+    prefetchChanged_.notify_all();
+  }
+}
+
+std::shared_ptr<const TemplatePlan> TemplateLibrary::TakePrefetched(const std::string& path) {
+  std::unique_lock lock(prefetchLock_);
+  if (!prefetcher_.joinable()) return nullptr;
+  prefetchChanged_.wait(lock, [&] { return prefetching_ != path; });
+  std::erase(prefetchQueue_, path);
+  auto found = prefetched_.find(path);
+  if (found == prefetched_.end()) return nullptr;
+  std::shared_ptr<const TemplatePlan> plan = std::move(found->second);
+  prefetched_.erase(found);
+  return plan;
 }
 
 TemplateBuilder TemplateLibrary::Load(const std::string& path) {
   lastError_.clear();
-  std::shared_ptr<const TemplatePlan> plan;
-  nlohmann::json description;
-  std::string error;
-  switch (ReadJsonFile(assetRoot_ + "/" + path + ".json", path + ".json", description, error)) {
-    case ReadResult::Broken: Report(error); return {};
-    case ReadResult::Missing: plan = LoadFamilyMember(path); break;
-    case ReadResult::Read: {
-      auto compiled = std::make_shared<TemplatePlan>();
-      if (!CompileTemplate(description, path + ".json", LastSegment(path), registry_, *compiled, error)) {
-        Report(error);
-        return {};
-      }
-      plan = compiled;
-      break;
+  std::shared_ptr<const TemplatePlan> plan = TakePrefetched(path);
+  if (!plan) {
+    PlanOutcome outcome = ReadPlan(path);
+    if (!outcome.plan) {
+      if (outcome.report) Report(std::move(outcome.error));
+      else lastError_ = std::move(outcome.error);
+      return {};
     }
+    plan = std::move(outcome.plan);
   }
-  if (!plan) return {};
   return [library = shared_from_this(), plan](Engine& engine, Transform* parent) -> GameObject* {
     if (library->buildDepth_ >= kMaxNesting) {
       library->Report(plan->file + ": templates nest more than " + std::to_string(kMaxNesting) +
@@ -113,28 +160,38 @@ TemplateBuilder TemplateLibrary::Load(const std::string& path) {
   };
 }
 
-std::shared_ptr<const TemplatePlan> TemplateLibrary::LoadFamilyMember(const std::string& path) {
-  std::string prefix, number, error;
-  if (!SplitNumber(path, prefix, number)) {
-    lastError_ = path + ".json: no such file";
-    return nullptr;
+TemplateLibrary::PlanOutcome TemplateLibrary::ReadPlan(const std::string& path) const {
+  nlohmann::json description;
+  PlanOutcome outcome;
+  switch (ReadJsonFile(assetRoot_ + "/" + path + ".json", path + ".json", description, outcome.error)) {
+    case ReadResult::Broken: outcome.report = true; return outcome;
+    case ReadResult::Missing: return ReadFamilyMember(path);
+    case ReadResult::Read: break;
   }
+  auto compiled = std::make_shared<TemplatePlan>();
+  if (!CompileTemplate(description, path + ".json", LastSegment(path), registry_, *compiled, outcome.error)) {
+    outcome.report = true;
+    return outcome;
+  }
+  outcome.plan = std::move(compiled);
+  return outcome;
+}
+
+TemplateLibrary::PlanOutcome TemplateLibrary::ReadFamilyMember(const std::string& path) const {
+  std::string prefix, number, error;
+  if (!SplitNumber(path, prefix, number)) return {nullptr, path + ".json: no such file", false};
   std::string familyFile = prefix + "#.json";
   nlohmann::json family;
   switch (ReadJsonFile(assetRoot_ + "/" + familyFile, familyFile, family, error)) {
-    case ReadResult::Missing: lastError_ = path + ".json: no such file, nor a family " + familyFile; return nullptr;
-    case ReadResult::Broken: Report(error); return nullptr;
+    case ReadResult::Missing: return {nullptr, path + ".json: no such file, nor a family " + familyFile, false};
+    case ReadResult::Broken: return {nullptr, error, true};
     case ReadResult::Read: break;
   }
   std::string shownFile = familyFile + " (member " + number + ")";
   if (!family.is_object() || !family.contains("template")) {
-    Report(familyFile + ": a family needs a \"template\"");
-    return nullptr;
+    return {nullptr, familyFile + ": a family needs a \"template\"", true};
   }
-  if (!FamilyHas(family, number)) {
-    lastError_ = familyFile + ": the family has no member " + number;
-    return nullptr;
-  }
+  if (!FamilyHas(family, number)) return {nullptr, familyFile + ": the family has no member " + number, false};
   nlohmann::json variables = family.value("defaults", nlohmann::json::object());
   if (auto members = family.find("members"); members != family.end() && members->contains(number)) {
     variables.update((*members)[number]);
@@ -145,10 +202,9 @@ std::shared_ptr<const TemplatePlan> TemplateLibrary::LoadFamilyMember(const std:
   auto plan = std::make_shared<TemplatePlan>();
   if (!SubstituteVariables(description, variables, error) ||
       !CompileTemplate(description, shownFile, LastSegment(path), registry_, *plan, error)) {
-    Report(error.rfind(shownFile, 0) == 0 ? error : shownFile + ": " + error);
-    return nullptr;
+    return {nullptr, error.rfind(shownFile, 0) == 0 ? error : shownFile + ": " + error, true};
   }
-  return plan;
+  return {std::move(plan), {}, false};
 }
 
 bool TemplateLibrary::BuildLayout(Engine& engine, const std::string& path) {
@@ -176,6 +232,7 @@ std::shared_ptr<TemplateLibrary> InstallTemplateLoader(Engine& engine, const Com
   std::string root = engine.assetRoot().empty() ? std::string(TARVOLO_ASSET_DIR) : engine.assetRoot();
   std::shared_ptr<TemplateLibrary> library = TemplateLibrary::Create(root, registry);
   engine.AddTemplateLoader([library](Engine&, const std::string& path) { return library->Load(path); });
+  engine.AddTemplatePrefetcher([library](const std::vector<std::string>& paths) { library->Prefetch(paths); });
   return library;
 }
 

@@ -19,9 +19,12 @@ class Text : public Graphic {
  public:
   std::string text;
   int fontSize = 28;  ///< UI units
+  /// The smallest size the text shrinks to where it does not fit its rect at fontSize
+  /// (0: half its size, but not below a readable floor).
+  int minFontSize = 0;
   TextAlignment alignment = TextAlignment::MiddleCenter;
   bool bold = false;
-  /// False: one line, running past the rect's sides.
+  /// False: one line per line break, never wrapped (it shrinks to fit instead).
   bool wrap = true;
   /// Resource path of the font; the game ships one.
   std::string font = "Fonts/DejaVuSans";
