@@ -41,15 +41,17 @@ shot home 150
 shot level-aiming 480 --tap-at "150@$PLAY,310@$SKIP"
 shot level-shot 473 --tap-at "150@$PLAY,310@$SKIP,470"
 shot head-shot 1625 --autoplay
-shot boss 1500 --autoplay
-# The first fight won, the second shot fired off the mark, the continue declined.
+shot boss 1600 --autoplay
+# Shots fired at fixed moments rather than on the mark, then the continue declined.
 shot game-over 1150 --tap-at "150@$PLAY,310@$SKIP,445,600,1050@$NO_THANKS"
 shot armory 240 --tap-at "150@$ARMORY"
 shot wardrobe 240 --tap-at "150@$OUTFITS"
 shot slot-machine 270 --tap-at "150@$LUCKY_SLOT,230@$FREE_SPIN"
 shot duel 220 --tap-at "150@$DUEL"
 # The bot clears three levels, which completes the first wanted list: its reward wheel turns.
-shot wheel 5560 --autoplay
+# The frames of the autoplayed shots follow the content's tuning: after a change, look at the
+# pictures and move the frame where needed.
+shot wheel 3440 --autoplay
 if command -v faketime >/dev/null; then
   PREVIOUS_DAY=1 shot daily-reward 200
 else
