@@ -13,6 +13,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "level/boss_info.h"
+#include "level/boss_tables.h"
 #include "level/die_effect.h"
 #include "level/enemy_controller.h"
 #include "level/home_scene_hooks.h"
@@ -129,6 +131,7 @@ void GameController::Start() {
   BuildMapForLevel(level);
   LoadPlayerCharacter(GameMaster::CurrCharacterId());
   if (Image* wanted = imgWantedPro.Get()) wanted->SetFillAmount(WantedListProgress(level));
+  if (BossInfo* badge = wantedBadge.Get()) badge->FillInfo(bossId, BossName(bossId), false);
   SetUpRunSpeeds();
 
   ClearAllLocalPush(engine());

@@ -332,6 +332,8 @@ class GameController : public Component {
   Handle<Text> txtLevelPro;
   Handle<Image> imgLevelProValue;
   Handle<Image> imgWantedPro;
+  /// The home screen's wanted badge: the boss this level leads to, with its name.
+  Handle<BossInfo> wantedBadge;
   Handle<Text> txtUserScore;
   Handle<Text> txtUserCoin;
   Handle<GameObject> PanelNextWanted;
