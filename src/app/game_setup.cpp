@@ -15,6 +15,7 @@
 #include "engine/system_clock.h"
 #include "engine/template/template_library.h"
 #include "home/home_components.h"
+#include "home/save_fault_notice.h"
 #include "profile/loading_home_scene.h"
 #include "services/desktop_services.h"
 #include "services/scripted_services.h"
@@ -38,6 +39,14 @@ SceneBuilder WithDuelMatchmaker(SceneBuilder layout) {
   };
 }
 
+/// The home scene with the notice that shows while progress cannot be saved.
+SceneBuilder WithSaveFaultNotice(SceneBuilder layout) {
+  return [layout = std::move(layout)](Engine& engine, Scene& scene) {
+    layout(engine, scene);
+    SaveFaultNotice::Add(engine);
+  };
+}
+
 }  // namespace
 
 void InstallGame(Engine& engine) {
@@ -45,9 +54,10 @@ void InstallGame(Engine& engine) {
   static std::once_flag duelRegistered;
   std::call_once(duelRegistered, [] { RegisterDuelComponents(); });
   std::shared_ptr<TemplateLibrary> library = InstallTemplateLoader(engine);
+  library->ReportFaultsTo(engine);
   RegisterLoadingScene(engine);
-  engine.RegisterScene(kHomeSceneIndex, "Home",
-                       WithDuelMatchmaker(WithHomeController(LayoutScene(library, "Scenes/Home"))));
+  SceneBuilder home = WithDuelMatchmaker(WithHomeController(LayoutScene(library, "Scenes/Home")));
+  engine.RegisterScene(kHomeSceneIndex, "Home", WithSaveFaultNotice(std::move(home)));
   engine.RegisterScene(kDuelSceneIndex, "Duel", LayoutScene(library, "Scenes/Duel"));
 }
 

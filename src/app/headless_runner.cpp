@@ -8,6 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include "app/autoplay_bot.h"
+#include "app/data_folder_lock.h"
 #include "app/game_setup.h"
 #include "app/paths.h"
 #include "level/game_controller.h"
@@ -20,6 +21,18 @@ namespace tarvolo {
 
 namespace {
 
+// Why progress could not be saved at the end of the run, as the home screen's notice says it;
+// null while saving works.
+nlohmann::json SaveFaultName(SaveFault fault) {
+  switch (fault) {
+    case SaveFault::None: return nullptr;
+    case SaveFault::DiskFull: return "disk_full";
+    case SaveFault::ReadOnly: return "read_only";
+    case SaveFault::Other: return "other";
+  }
+  return nullptr;
+}
+
 nlohmann::json Summary(const Engine& engine, std::uint64_t seed, double wallSeconds, const GamePaths& paths) {
   const Scene* scene = engine.activeScene();
   return {
@@ -29,6 +42,7 @@ nlohmann::json Summary(const Engine& engine, std::uint64_t seed, double wallSeco
       {"seed", seed},
       {"scene", scene && scene->buildIndex() >= 0 ? nlohmann::json(scene->buildIndex()) : nlohmann::json()},
       {"data_dir", paths.dataDir.string()},
+      {"save_fault", SaveFaultName(engine.store().saveFault())},
   };
 }
 
@@ -57,6 +71,9 @@ std::string StepUntilDone(Engine& engine, PlayTally& tally, const RunLimits& lim
   for (long frame = 0; frame < limits.frames; ++frame) {
     engine.Step(kHeadlessFrameSeconds);
     tally.Observe(engine);
+    if (const std::optional<std::string>& fault = engine.assetFault()) {
+      return "an asset is missing or broken: " + *fault;
+    }
     if (std::string reason = probe.stopReason(); !reason.empty()) return reason;
     if (limits.levels && tally.counts().levelsEnded() >= *limits.levels) {
       return std::to_string(*limits.levels) + (*limits.levels == 1 ? " level has ended" : " levels have ended");
@@ -74,6 +91,8 @@ std::string StepUntilDone(Engine& engine, PlayTally& tally, const RunLimits& lim
 int RunHeadless(const Options& options, std::ostream& out) {
   const GamePaths paths = ResolveGamePaths(options.dataDir, PathEnvironment::OfThisProcess());
   if (!CreateGamePaths(paths)) return 1;
+  const std::optional<DataFolderLock> lock = DataFolderLock::Take(paths.dataDir);
+  if (!lock) return 1;
   const std::uint64_t seed = ChooseSeed(options);
   const long frames = options.frames.value_or(options.autoplay ? kDefaultAutoplayFrames : kDefaultHeadlessFrames);
   spdlog::info("headless run: {} frames, seed {}, data in {}{}", frames, seed, paths.dataDir.string(),
@@ -90,6 +109,11 @@ int RunHeadless(const Options& options, std::ostream& out) {
   };
   const std::string stopped = StepUntilDone(*engine, tally, limits);
   const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
+  if (const std::optional<std::string>& fault = engine->assetFault()) {
+    engine->SetInputSource(nullptr);
+    spdlog::error("the game cannot go on: {}", *fault);
+    return 1;
+  }
 
   nlohmann::json summary = Summary(*engine, seed, wall.count(), paths);
   summary["stopped"] = stopped;

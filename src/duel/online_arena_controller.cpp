@@ -335,7 +335,7 @@ void OnlineArenaController::SpawnPlayerOnNetwork(int viewId, int charId, int gun
 void OnlineArenaController::ReadyToBattle() { Invoke("ShowReadyToBattle", kReadyToIntroSeconds); }
 
 void OnlineArenaController::ShowReadyToBattle() {
-  GameMaster::SetUserCoin(GameMaster::UserCoin() - kEntryFee);
+  GameMaster::SetUserCoin(Mathf::SaturatingAdd(GameMaster::UserCoin(), -kEntryFee));
   isWaitingFriend = false;
   SetShown(PanelWaitingFriend, false);
   SetShown(PanelNotFound, false);
@@ -544,9 +544,9 @@ void OnlineArenaController::CallShowGameWin(int winType) {
 }
 
 void OnlineArenaController::RecordWin(int winType) {
-  const int streak = GameMaster::DuelWinNumber() + 1;
+  const int streak = Mathf::SaturatingAdd(GameMaster::DuelWinNumber(), 1);
   GameMaster::SetDuelWinNumber(streak);
-  const int score = GameMaster::DuelScore() + DuelWinPoints(streak, winType);
+  const int score = Mathf::SaturatingAdd(GameMaster::DuelScore(), DuelWinPoints(streak, winType));
   GameMaster::SetDuelScore(score);
   GameMaster::UpdateTopDuel(score);
 }

@@ -371,9 +371,14 @@ bool Engine::HasTemplate(const std::string& path) {
   return false;
 }
 
+void Engine::ReportAssetFault(std::string line) const {
+  spdlog::error("{}", line);
+  if (!assetFault_) assetFault_ = std::move(line);
+}
+
 GameObject* Engine::Instantiate(const std::string& path, Transform* parent) {
   if (!HasTemplate(path)) {
-    spdlog::error("no template at resource path '{}'", path);
+    ReportAssetFault("no template at resource path '" + path + "' (" + assetRoot_ + "/" + path + ".json)");
     return nullptr;
   }
   ConstructionScope scope(*this);
@@ -382,7 +387,7 @@ GameObject* Engine::Instantiate(const std::string& path, Transform* parent) {
 
 GameObject* Engine::Instantiate(const std::string& path, Vector3 position, Quaternion rotation, Transform* parent) {
   if (!HasTemplate(path)) {
-    spdlog::error("no template at resource path '{}'", path);
+    ReportAssetFault("no template at resource path '" + path + "' (" + assetRoot_ + "/" + path + ".json)");
     return nullptr;
   }
   ConstructionScope scope(*this);

@@ -11,6 +11,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -157,6 +158,7 @@ class Engine {
 
   void SetStore(std::unique_ptr<KeyValueStore> store) { store_ = std::move(store); }
   KeyValueStore& store() { return *store_; }
+  const KeyValueStore& store() const { return *store_; }
   void SetClock(std::unique_ptr<Clock> clock) { clock_ = std::move(clock); }
   const Clock& clock() const { return *clock_; }
   void SetDeviceId(std::string id) { deviceId_ = std::move(id); }
@@ -165,6 +167,11 @@ class Engine {
   const std::string& assetRoot() const { return assetRoot_; }
   void SetDataDir(std::string dir) { dataDir_ = std::move(dir); }
   const std::string& dataDir() const { return dataDir_; }
+  /// An asset the game needs is missing or broken: `line` names the file and the problem.
+  /// The first report is kept (and logged); the runners end the game with it. A report
+  /// changes nothing in the world, so readers of assets may make it through a const engine.
+  void ReportAssetFault(std::string line) const;
+  const std::optional<std::string>& assetFault() const { return assetFault_; }
 
   // --- used by Component -----------------------------------------------------------------
   void ScheduleInvoke(Component& component, std::string_view method, float delay, float repeat);
@@ -288,6 +295,7 @@ class Engine {
 
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::unique_ptr<KeyValueStore> store_;
+  mutable std::optional<std::string> assetFault_;
   std::unique_ptr<Clock> clock_;  // set by the app; tests set a fixed one
   std::string deviceId_ = "headless-device";
   std::string assetRoot_;

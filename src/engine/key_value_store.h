@@ -1,5 +1,5 @@
 // The persistent key/value store: text keys holding a 32-bit integer or a text. Every write
-// is durable when the call returns.
+// is durable when the call returns (or, inside a batch, when the outermost batch ends).
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,14 @@
 #include <string_view>
 
 namespace tarvolo {
+
+/// Why the store cannot keep what is written to it just now.
+enum class SaveFault {
+  None,      ///< writes are kept
+  DiskFull,  ///< the storage has no room left
+  ReadOnly,  ///< the storage may be read but not written (permissions, a read-only medium)
+  Other,     ///< any other failure of the storage
+};
 
 class KeyValueStore {
  public:
@@ -20,6 +28,28 @@ class KeyValueStore {
   virtual bool HasKey(std::string_view key) const = 0;
   virtual void DeleteKey(std::string_view key) = 0;
   virtual void DeleteAll() = 0;
+
+  /// The writes between BeginBatch and its EndBatch are kept together or not at all: whenever
+  /// the process dies, the storage holds every one of them or none. Batches nest; only the
+  /// outermost EndBatch keeps them. Reads inside a batch see its writes. Use StoreBatch.
+  virtual void BeginBatch() = 0;
+  virtual void EndBatch() = 0;
+
+  /// Why the last write could not be kept; None once a write is kept again. A store that
+  /// cannot keep writes still answers reads with what it holds, and tries again at each write.
+  virtual SaveFault saveFault() const { return SaveFault::None; }
+};
+
+/// One batch of writes for as long as it lives.
+class StoreBatch {
+ public:
+  explicit StoreBatch(KeyValueStore& store) : store_(store) { store_.BeginBatch(); }
+  ~StoreBatch() { store_.EndBatch(); }
+  StoreBatch(const StoreBatch&) = delete;
+  StoreBatch& operator=(const StoreBatch&) = delete;
+
+ private:
+  KeyValueStore& store_;
 };
 
 }  // namespace tarvolo

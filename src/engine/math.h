@@ -3,6 +3,7 @@
 // z, then x, then y.
 #pragma once
 
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -16,6 +17,16 @@ inline constexpr float Epsilon = 1e-6f;
 
 inline float Clamp(float value, float low, float high) { return value < low ? low : (value > high ? high : value); }
 inline int Clamp(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
+/// a + b and a * b held at the limits of int instead of overflowing: coins, scores and counts
+/// stop at the top (or bottom) of what their stored 32 bits can hold.
+inline int SaturatingAdd(int a, int b) {
+  const long long sum = static_cast<long long>(a) + b;
+  return static_cast<int>(sum < INT_MIN ? INT_MIN : (sum > INT_MAX ? INT_MAX : sum));
+}
+inline int SaturatingMultiply(int a, int b) {
+  const long long product = static_cast<long long>(a) * b;
+  return static_cast<int>(product < INT_MIN ? INT_MIN : (product > INT_MAX ? INT_MAX : product));
+}
 inline float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
 /// Interpolates from a to b; t is clamped to [0, 1].
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }

@@ -36,6 +36,9 @@ class MemoryStore : public KeyValueStore {
     if (auto found = values_.find(key); found != values_.end()) values_.erase(found);
   }
   void DeleteAll() override { values_.clear(); }
+  // Nothing in memory outlives the process, so every batch is whole by itself.
+  void BeginBatch() override {}
+  void EndBatch() override {}
 
   /// Writes since creation: tests check that an operation wrote nothing.
   long writeCount() const { return writes_; }

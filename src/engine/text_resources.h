@@ -14,6 +14,11 @@ class Engine;
 /// The whole content of a regular file, or nullopt when it cannot be read.
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
 
+/// `text` with every byte that does not belong to a valid UTF-8 sequence (a stray
+/// continuation byte, a cut sequence, an overlong form, a surrogate, past U+10FFFF) replaced
+/// by U+FFFD, so that every consumer of a text (the screen, a JSON file) can take it.
+std::string ValidUtf8(std::string_view text);
+
 /// True for a relative resource path that stays inside the asset root: no "..", no root.
 bool IsResourcePath(std::string_view resourcePath);
 

@@ -162,7 +162,7 @@ void BossRewardSpin::OnClickStartSpin() {
     GameMaster::LogEventAction("Spin_in_second");
     result = ChooseSecondSpinResult(random(), GameMaster::UserLevel());
   }
-  GameMaster::SetNumberLuckySpinCount(GameMaster::NumberLuckySpinCount() + 1);
+  GameMaster::SetNumberLuckySpinCount(Mathf::SaturatingAdd(GameMaster::NumberLuckySpinCount(), 1));
   GameMaster::PauseBackgroundSound();
   rewardInFirst = result;
   SpinWithTarget(result);
@@ -225,7 +225,9 @@ void BossRewardSpin::GetReward() {
   SetShown(SpinerPanel, false);
   SetShown(RewardItemPanel, true);
   if (!PaysItem()) {
+    // The coins are the player's when the wheel shows them; closing shows them arrive.
     rewardCoin = BossRewardCoins(rewardType, false);
+    GameMaster::SetUserCoin(Mathf::SaturatingAdd(GameMaster::UserCoin(), rewardCoin));
     SetShown(RewardCoinIcon, true);
     SetShown(RewardCoinValue, true);
     SetText(RewardCoinValue, std::to_string(rewardCoin));
@@ -260,13 +262,15 @@ void BossRewardSpin::OnClickWatchAdsx2() {
   if (GameController* level = GameController::staticScript()) level->OnClickWatchAdsInBossReward();
 }
 
-void BossRewardSpin::CloseAfterWatchAds() { CloseWithCoins(2 * rewardCoin); }
+void BossRewardSpin::CloseAfterWatchAds() { CloseWithCoins(Mathf::SaturatingMultiply(2, rewardCoin)); }
 
 void BossRewardSpin::CloseWithCoins(int coins) {
   SetShown(btnClose, false);
   SetShown(btnCloseNoAds, false);
   SetShown(btnWatchAdsX2, false);
-  if (GameController* level = GameController::staticScript()) level->ShowCoinMoveAnimtion(coins, 3);
+  // A watched advert adds what it doubles.
+  if (coins > rewardCoin) GameMaster::SetUserCoin(Mathf::SaturatingAdd(GameMaster::UserCoin(), coins - rewardCoin));
+  if (GameController* level = GameController::staticScript()) level->AnimateCreditedCoins(coins, 3);
   SetShown(RewardCoinIcon, false);
   SetShown(RewardCoinValue, false);
   GameMaster::UnpauseBackgroundSound();

@@ -285,7 +285,7 @@ void HomeController::UpdateUserCoin() { SetText(txtUserCoin, std::to_string(Game
 void HomeController::AddDailyCoins() {
   const std::int64_t today = GameMaster::Today();
   if (GameMaster::LastDayCheckDailyReward() >= today) return;
-  GameMaster::SetUserCoin(GameMaster::UserCoin() + kDailyCoins);
+  GameMaster::SetUserCoin(Mathf::SaturatingAdd(GameMaster::UserCoin(), kDailyCoins));
   UpdateUserCoin();
   GameMaster::SetLastDayCheckDailyReward(today);
 }
@@ -300,7 +300,7 @@ bool HomeController::CheckDailyRewardStreak() {
   if (last >= today) return false;
   GameMaster::SetLastDayCheckReward(today);
   if (today < last + kStreakWindowSeconds) {
-    GameMaster::SetNumberDayComeback(GameMaster::NumberDayComeback() + 1);
+    GameMaster::SetNumberDayComeback(Mathf::SaturatingAdd(GameMaster::NumberDayComeback(), 1));
     if (!CallOnPanel(PanelDailyReward, "FillData", {GameMaster::NumberDayComeback(), false})) return false;
     SetShown(PanelDailyReward, true);
     return true;

@@ -190,7 +190,8 @@ void HomeController::BuyItemOk(int itemId, int itemType, int price) {
   const bool outfit = itemType == kItemTypeOutfit;
   const bool owned = outfit ? GameMaster::CheckCharHave(itemId) : GameMaster::CheckGunHave(itemId);
   if (!owned) {
-    GameMaster::SetUserCoin(GameMaster::UserCoin() - price);
+    const SignedPrefs::Batch batch;  // the coins are paid and the item is owned, or neither
+    GameMaster::SetUserCoin(Mathf::SaturatingAdd(GameMaster::UserCoin(), -price));
     UpdateUserCoin();
     if (outfit) {
       GameMaster::ListUserItemCharacterShop().Set(itemId, 1);
@@ -227,6 +228,7 @@ void HomeController::ShowBuySuccessEff(int type) {
 
 /// The outfit becomes the equipped one and the character is rebuilt in the shop pose.
 void HomeController::SetOutfitEquipped(int charId) {
+  const SignedPrefs::Batch batch;  // the equipped id and the list agree after any kill
   GameMaster::SetCurrCharacterId(charId);
   if (GameController* controller = level()) {
     controller->EquipCharacter();
@@ -240,6 +242,7 @@ void HomeController::SetOutfitEquipped(int charId) {
 }
 
 void HomeController::SetGunEquipped(int gunId) {
+  const SignedPrefs::Batch batch;
   GameMaster::SetCurrGunId(gunId);
   if (GameController* controller = level()) controller->EquipNewGun();
   IdMap& owned = GameMaster::ListUserItemGunShop();
@@ -331,6 +334,7 @@ void HomeController::UnlockNewCharacter(int itemId, bool equip) {
 }
 
 void HomeController::EquipNewGun(int itemId) {
+  const SignedPrefs::Batch batch;
   IdMap& owned = GameMaster::ListUserItemGunShop();
   const int previous = UnequipAll(owned);
   owned.Set(itemId, 2);
@@ -342,6 +346,7 @@ void HomeController::EquipNewGun(int itemId) {
 }
 
 void HomeController::EquipNewChar(int itemId) {
+  const SignedPrefs::Batch batch;
   IdMap& owned = GameMaster::ListUserItemCharacterShop();
   const int previous = UnequipAll(owned);
   owned.Set(itemId, 2);

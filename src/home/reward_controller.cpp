@@ -98,8 +98,12 @@ void RewardController::Pay(int days) {
   HomeController* home = HomeController::staticScript();
   const int item = days == 3 ? rewardGunIdReward3 : days == 4 ? rewardCharIdReward4 : days == 6 ? rewardCharIdReward6 : 0;
   if (item == 0) {
+    // The day's coins are the player's with the day's mark, together; the panel shows them
+    // arrive when it closes.
     rewardCoin = kDayCoins[static_cast<std::size_t>(days - 1)];
+    const SignedPrefs::Batch batch;
     GameMaster::AddToListDailyRewardEarned(days, rewardCoin);
+    GameMaster::SetUserCoin(Mathf::SaturatingAdd(GameMaster::UserCoin(), rewardCoin));
     return;
   }
   showButtonCloseType = 1;
@@ -153,9 +157,11 @@ void RewardController::Close(int coinFactor) {
   SetShown(btnCloseNoAds, false);
   GameController* level = GameController::Of(engine());
   if (level) level->SetIsPauseGame(false);
-  const int coins = rewardCoin * coinFactor;
+  const int coins = Mathf::SaturatingMultiply(rewardCoin, coinFactor);
+  // The day's own coins were credited when the day was paid; a watched advert adds the rest.
+  if (coins > rewardCoin) GameMaster::SetUserCoin(Mathf::SaturatingAdd(GameMaster::UserCoin(), coins - rewardCoin));
   if (isIngame) {
-    if (coins > 0 && level) level->ShowCoinMoveAnimtion(coins, kCoinAnimationStyle);
+    if (coins > 0 && level) level->AnimateCreditedCoins(coins, kCoinAnimationStyle);
     if (coins > 0) Invoke("LoadNextLevel", kNextLevelDelay);
     else LoadNextLevel();
     return;
@@ -163,7 +169,7 @@ void RewardController::Close(int coinFactor) {
   gameObject().SetActive(false);
   HomeController* home = HomeController::staticScript();
   if (coins > 0) {
-    if (level) level->ShowCoinMoveAnimtion(coins, kCoinAnimationStyle);
+    if (level) level->AnimateCreditedCoins(coins, kCoinAnimationStyle);
   } else if (rewardGunId > 0) {
     if (home) home->ShowConfirmEquipGun(rewardGunId);
   } else if (rewardCharId > 0) {

@@ -239,7 +239,7 @@ void SlotMachineController::OnClickUseFreeCoin() {
 
 void SlotMachineController::OnClickUseCoin() {
   if (GameMaster::UserCoin() < kSlotSpinCoins) return;
-  GameMaster::SetUserCoin(GameMaster::UserCoin() - kSlotSpinCoins);
+  GameMaster::SetUserCoin(Mathf::SaturatingAdd(GameMaster::UserCoin(), -kSlotSpinCoins));
   if (HomeController* home = HomeController::staticScript()) home->UpdateUserCoin();
   OnClickStart();
 }
@@ -298,7 +298,13 @@ void SlotMachineController::PlaceStrips() {
 
 void SlotMachineController::FinishSpin() {
   isSpin = false;
-  GameMaster::SetNumberSlotSpin(GameMaster::NumberSlotSpin() + 1);
+  {
+    // The spin counts and its prize is the player's at once, together: a game that ends
+    // before the win panel closes keeps both.
+    const SignedPrefs::Batch batch;
+    GameMaster::SetNumberSlotSpin(Mathf::SaturatingAdd(GameMaster::NumberSlotSpin(), 1));
+    CreditPrize();
+  }
   if (AudioSource* source = aud.Get()) source->Stop();
   GameController* level = GameController::staticScript();
   if (win != kSlotLoss) {
@@ -340,6 +346,26 @@ void SlotMachineController::ShowWinPanel() {
   SetShown(btnEquipItem, !coins);
 }
 
+void SlotMachineController::CreditPrize() {
+  if (win == kSlotLargeCoins || win == kSlotSmallCoins) {
+    GameMaster::SetUserCoin(Mathf::SaturatingAdd(GameMaster::UserCoin(), PrizeCoins()));
+    return;
+  }
+  if (win != kSlotItem || (rewardGunId <= 0 && rewardCharId <= 0)) return;
+  if (HomeController* home = HomeController::staticScript()) {
+    if (rewardGunId > 0) home->UnlockNewGun(rewardGunId, false);
+    else home->UnlockNewCharacter(rewardCharId, false);
+  } else if (rewardGunId > 0) {
+    GameMaster::AppendItemGunShop(rewardGunId);
+  } else {
+    GameMaster::AppendItemCharShop(rewardCharId);
+  }
+  GameMaster::SetLastSlotReward(Mathf::SaturatingAdd(GameMaster::LastSlotReward(), 1));
+}
+
+int SlotMachineController::PrizeCoins() const { return win == kSlotLargeCoins ? kSlotLargePrize : kSlotSmallPrize; }
+
+// The prize was credited when the reels stopped; closing shows it arrive (and equips it).
 void SlotMachineController::OnClickClose(bool equip) {
   GameMaster::UnpauseBackgroundSound();
   GameController* level = GameController::staticScript();
@@ -348,16 +374,15 @@ void SlotMachineController::OnClickClose(bool equip) {
   switch (win) {
     case kSlotItem:
       if (HomeController* home = HomeController::staticScript(); home && (rewardGunId > 0 || rewardCharId > 0)) {
-        if (rewardGunId > 0) home->UnlockNewGun(rewardGunId, equip);
-        else home->UnlockNewCharacter(rewardCharId, equip);
+        if (equip && rewardGunId > 0) home->EquipNewGun(rewardGunId);
+        else if (equip) home->EquipNewChar(rewardCharId);
         home->UpdateUIShop();
       }
-      if (rewardGunId > 0 || rewardCharId > 0) GameMaster::SetLastSlotReward(GameMaster::LastSlotReward() + 1);
       ResetSlot();
       return;
     case kSlotLargeCoins:
     case kSlotSmallCoins:
-      if (level) level->ShowCoinMoveAnimtion(win == kSlotLargeCoins ? kSlotLargePrize : kSlotSmallPrize, 3);
+      if (level) level->AnimateCreditedCoins(PrizeCoins(), 3);
       Invoke("ResetSlot", kCoinResetDelay);
       return;
     default:

@@ -130,6 +130,9 @@ class SlotMachineController : public Component {
   void FillWinPanel();
   void ChooseWinningSymbols();
   void FinishSpin();
+  /// Gives the player what the stopped reels won: coins, or the item and its count.
+  void CreditPrize();
+  int PrizeCoins() const;
   void PlaceStrips();
   void ClosePanel();
   void Swing(float dt);

@@ -185,6 +185,9 @@ class GameController : public Component {
   /// Credits `coinNumber` coins at once and flies coins to the counter. `type` says where
   /// they fly from: 1 and 2 the advert panels, 3 the screen centre, 4 and up to the top.
   void ShowCoinMoveAnimtion(int coinNumber, int type);
+  /// The coin flight of ShowCoinMoveAnimtion for coins already credited (a prize is the
+  /// player's when it is won; its panel shows it arrive when it closes).
+  void AnimateCreditedCoins(int coinNumber, int type);
   static void CallShowCoinMoveAnimtion(int coinNumber, int type);
   /// One flying coin arrived: the counter shows `coin` more and the icon pulses.
   static void IncreaseUserCoinEff(int coin);

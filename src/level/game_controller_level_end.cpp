@@ -163,7 +163,8 @@ void GameController::ShowClearLevelPanel() {
 
 void GameController::ShowLevelClear() {
   gameState = kGameCleared;
-  const int newLevel = GameMaster::UserLevel() + 1;
+  const SignedPrefs::Batch batch;  // the level, its map, score and schedule are kept together
+  const int newLevel = Mathf::SaturatingAdd(GameMaster::UserLevel(), 1);
   GameMaster::SetUserLevel(newLevel);
   GameMaster::LogEventAction("User_clear_level_" + std::to_string(newLevel));
   GameMaster::AttributionLogLevelUp(newLevel);
@@ -191,7 +192,7 @@ void GameController::ShowLevelClear() {
 
 void GameController::OnClickCloseBossReward() {
   if (GameMaster::UserLevel() == kDailyRewardLevel && PanelDailyReward) {
-    GameMaster::SetNumberDayComeback(GameMaster::NumberDayComeback() + 1);
+    GameMaster::SetNumberDayComeback(Mathf::SaturatingAdd(GameMaster::NumberDayComeback(), 1));
     // The in-level calendar starts the next level itself when it closes.
     if (CallOnPanel(PanelDailyReward, "FillData", {GameMaster::NumberDayComeback(), true})) {
       GameMaster::SetLastDayCheckReward(GameMaster::Today());
@@ -274,7 +275,7 @@ void GameController::ContinusGame() {
   if (EnemyController* enemy = scriptEnemy.Get()) enemy->ResetToWaitState();
   if (SmoothCameraFollow* follower = scriptSmoothCamera.Get()) follower->SetEnabled(true);
   gameState = kGameRunning;
-  GameMaster::SetNumberUseRestoreHp(GameMaster::NumberUseRestoreHp() + 1);
+  GameMaster::SetNumberUseRestoreHp(Mathf::SaturatingAdd(GameMaster::NumberUseRestoreHp(), 1));
 }
 
 // [SECTION] game over ----------------------------------------------------------------------
@@ -282,9 +283,12 @@ void GameController::ContinusGame() {
 void GameController::ShowGameOver() {
   BindLevelEndUi();
   gameState = kGameOver;
+  const SignedPrefs::Batch batch;  // the best score and the reset score are kept together
   const int level = GameMaster::UserLevel();
   if (GameMaster::UserBestScore() < currScore) GameMaster::SetUserBestScore(currScore);
-  if (GameMaster::HaveClickOnRateUs() == 0) GameMaster::SetCheckForShowReview(GameMaster::CheckForShowReview() + 1);
+  if (GameMaster::HaveClickOnRateUs() == 0) {
+    GameMaster::SetCheckForShowReview(Mathf::SaturatingAdd(GameMaster::CheckForShowReview(), 1));
+  }
   GameMaster::UpdateBestScore(GameMaster::UserBestScore());
 
   SetText(txtLevelGameOver, GameMaster::TranslateLanguage("LEVEL") + " " + std::to_string(level));
@@ -293,7 +297,7 @@ void GameController::ShowGameOver() {
 
   GameMaster::SetUserScore(0);
   GameMaster::SetNumberUseRestoreHp(0);
-  GameMaster::SetNumberGameoverAfterReward(GameMaster::NumberGameoverAfterReward() + 1);
+  GameMaster::SetNumberGameoverAfterReward(Mathf::SaturatingAdd(GameMaster::NumberGameoverAfterReward(), 1));
   GameMaster::SetIsNextPlay(false);
   GameMaster::SetIsBeginPlay(false);
 

@@ -69,8 +69,8 @@ RequirementSchedule StoredSchedule() {
 
 void GameController::IncreaseScore(int _score) {
   const bool boss = currEnemyIndex >= numberEnemy;
-  const int scored = _score * ScoreMultiplier(headShotNumber, boss);
-  currScore += scored;
+  const int scored = Mathf::SaturatingMultiply(_score, ScoreMultiplier(headShotNumber, boss));
+  currScore = Mathf::SaturatingAdd(currScore, scored);
   if (Text* plus = txtIncreaseScoreEff.Get()) {
     plus->text = "+" + std::to_string(scored);
     plus->gameObject().SetActive(true);
@@ -115,7 +115,7 @@ void GameController::HideX3Effect() {
 }
 
 void GameController::IncreaseCoin(int _coin) {
-  GameMaster::SetUserCoin(GameMaster::UserCoin() + _coin);
+  GameMaster::SetUserCoin(Mathf::SaturatingAdd(GameMaster::UserCoin(), _coin));
   if (GameObject* plus = CreateOnCanvas(txtIncreaseCoinEff)) {
     if (Text* text = plus->GetComponentInChildren<Text>(true)) text->text = "+" + std::to_string(_coin);
     plus->SetActive(true);
@@ -162,7 +162,11 @@ void GameController::DropCoin(Vector3 position, Vector3 facing, Vector3 velocity
 void GameController::HideSplashEff() { SetShown(SplashEff, false); }
 
 void GameController::ShowCoinMoveAnimtion(int coinNumber, int type) {
-  GameMaster::SetUserCoin(GameMaster::UserCoin() + coinNumber);
+  GameMaster::SetUserCoin(Mathf::SaturatingAdd(GameMaster::UserCoin(), coinNumber));
+  AnimateCreditedCoins(coinNumber, type);
+}
+
+void GameController::AnimateCreditedCoins(int coinNumber, int type) {
   PlaySoundFinishWatchAds();
   const CoinFlight flight = CoinFlightFor(coinNumber);
   if (flight.coins <= 0) return;
@@ -206,7 +210,7 @@ void GameController::IncreaseUserCoinEff(int coin) {
   GameController* controller = staticScript();
   if (!controller) return;
   if (Text* counter = controller->txtUserCoin.Get()) {
-    counter->text = std::to_string(std::atoi(counter->text.c_str()) + coin);
+    counter->text = std::to_string(Mathf::SaturatingAdd(std::atoi(counter->text.c_str()), coin));
   }
   controller->PlaySoundHitCoin();
   controller->StartCoroutine(controller->ZoomCoin());

@@ -36,7 +36,8 @@ void LanguageTable::Load(const Engine& engine, const std::string& resourcePath) 
   std::optional<std::string> text = LoadTextResource(engine, resourcePath);
   if (!text) {
     terms_.clear();
-    spdlog::error("language file '{}' could not be read; texts keep their keys", resourcePath);
+    engine.ReportAssetFault("language file " + (std::filesystem::path(engine.assetRoot()) / resourcePath).string() +
+                            "(.txt) cannot be read");
     return;
   }
   Parse(*text);
@@ -53,7 +54,8 @@ void LanguageTable::Parse(std::string_view text) {
     if (separator == std::string_view::npos) continue;
     std::string_view term = line.substr(separator + kSeparator.size());
     if (term.find(kSeparator) != std::string_view::npos) continue;  // two separators: not a term line
-    terms_.insert_or_assign(std::string(Trim(line.substr(0, separator))), std::string(Trim(term)));
+    // A damaged file may hold bytes that are not UTF-8: they show as U+FFFD wherever the term goes.
+    terms_.insert_or_assign(ValidUtf8(Trim(line.substr(0, separator))), ValidUtf8(Trim(term)));
   }
 }
 

@@ -48,12 +48,16 @@ SignedPrefs::Installation::Installation(Engine& engine)
 
 SignedPrefs::Installation::~Installation() { installations.Remove(*this); }
 
+// The value and its two check entries are one batch: a kill between them would leave a
+// check that fails, and the key would read as its default from then on.
 void SignedPrefs::Installation::SetInt(std::string_view key, int value) const {
+  const StoreBatch batch(engine_.store());
   engine_.store().SetInt(key, value);
   SaveEncryption(key, SignedKind::Int, std::to_string(value));
 }
 
 void SignedPrefs::Installation::SetString(std::string_view key, std::string_view value) const {
+  const StoreBatch batch(engine_.store());
   engine_.store().SetString(key, value);
   SaveEncryption(key, SignedKind::Text, value);
 }
@@ -70,6 +74,7 @@ std::string SignedPrefs::Installation::GetString(std::string_view key, std::stri
 
 void SignedPrefs::Installation::SaveEncryption(std::string_view key, SignedKind type, std::string_view value) const {
   int checkKeyIndex = engine_.random().Range(0, kCheckKeyCount);
+  const StoreBatch batch(engine_.store());
   engine_.store().SetString(Key(key, kCheckSuffix), CheckValue(type, checkKeyIndex, value));
   engine_.store().SetInt(Key(key, kUsedKeySuffix), checkKeyIndex);
 }
@@ -90,6 +95,17 @@ std::string SignedPrefs::Installation::CheckValue(SignedKind type, int checkKeyI
   text += '_';
   text += value;
   return Md5(text);
+}
+
+// --- batch --------------------------------------------------------------------------------------
+
+SignedPrefs::Batch::Batch() {
+  if (const Installation* installation = current()) store_ = &installation->engine().store();
+  if (store_) store_->BeginBatch();
+}
+
+SignedPrefs::Batch::~Batch() {
+  if (store_) store_->EndBatch();
 }
 
 // --- static calls ------------------------------------------------------------------------------

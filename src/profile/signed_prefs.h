@@ -15,6 +15,7 @@
 namespace tarvolo {
 
 class Engine;
+class KeyValueStore;
 
 /// Which of the two type words a check value starts with.
 enum class SignedKind { Int, Text };
@@ -50,6 +51,20 @@ class SignedPrefs {
 
     Engine& engine_;
     std::string privateKey_;
+  };
+
+  /// Keeps the profile writes made on this thread while it lives together: after a kill at
+  /// any moment storage holds all of them or none. For an operation that changes several
+  /// values at once, such as a purchase (the coins and the owned list).
+  class Batch {
+   public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    KeyValueStore* store_ = nullptr;
   };
 
   /// The installation the static calls use now, or nullptr.

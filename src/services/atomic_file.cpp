@@ -16,6 +16,8 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view con
     std::ofstream out(partial, std::ios::binary | std::ios::trunc);
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
     if (!out.flush()) {
+      out.close();
+      std::filesystem::remove(partial, error);
       spdlog::warn("cannot write {}", partial.string());
       return false;
     }

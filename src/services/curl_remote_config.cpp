@@ -2,14 +2,16 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <array>
 
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
 #include "engine/engine.h"
-#include "engine/text_resources.h"
+#include "engine/file_quarantine.h"
 #include "services/atomic_file.h"
+#include "services/kept_json.h"
 
 namespace tarvolo {
 
@@ -186,22 +188,31 @@ std::string CurlRemoteConfig::GetValue(std::string_view key) const {
 }
 
 // The cache belongs to one URL: a document fetched from another address is not this one's.
+// A cache the game did not write (fields of other kinds, values that are not texts) is set aside.
 void CurlRemoteConfig::LoadCache() {
-  std::optional<std::string> text = ReadTextFile(cacheFile_);
-  if (!text) return;
-  nlohmann::json cache = nlohmann::json::parse(*text, nullptr, false);
-  if (!cache.is_object() || cache.value("url", "") != url_ || !cache.contains("fetched_at") ||
-      !cache["fetched_at"].is_number_integer()) {
+  const std::optional<nlohmann::json> cache = ReadKeptJson(cacheFile_);
+  if (!cache) return;
+  std::string url;
+  std::int64_t fetchedAt = 0;
+  const auto values = cache->is_object() ? cache->find("values") : cache->end();
+  const auto isText = [](const nlohmann::json& value) { return value.is_string(); };
+  const bool wellFormed = cache->is_object() && ReadField(*cache, "url", url) &&
+                          ReadField(*cache, "fetched_at", fetchedAt) && cache->contains("fetched_at") &&
+                          values != cache->end() && values->is_object() &&
+                          std::all_of(values->begin(), values->end(), isText);
+  if (!wellFormed) {
+    MoveAside(cacheFile_, "is not a remote configuration cache");
     return;
   }
-  if (std::optional<Values> values = ParseValues(cache.value("values", nlohmann::json()))) {
-    fetched_ = Document{std::move(*values), cache["fetched_at"].get<std::int64_t>()};
-  }
+  if (url != url_) return;
+  Values kept;
+  for (const auto& [key, value] : values->items()) kept[key] = value.get<std::string>();
+  fetched_ = Document{std::move(kept), fetchedAt};
 }
 
 void CurlRemoteConfig::SaveCache(const Document& document) const {
   nlohmann::json cache = {{"url", url_}, {"fetched_at", document.fetchedAt}, {"values", document.values}};
-  WriteFileAtomically(cacheFile_, cache.dump(2) + "\n");
+  WriteFileAtomically(cacheFile_, cache.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
 }
 
 }  // namespace tarvolo

@@ -10,8 +10,9 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/engine.h"
-#include "engine/text_resources.h"
+#include "engine/file_quarantine.h"
 #include "services/atomic_file.h"
+#include "services/kept_json.h"
 
 extern char** environ;
 
@@ -30,18 +31,24 @@ nlohmann::json ToJson(const FileNotifications::Pending& pending) {
           {"large_icon_is_app_icon", notification.largeIconIsAppIcon}};
 }
 
+// Nullopt for an entry that is not one the game writes: a field of another kind, or no time.
 std::optional<FileNotifications::Pending> FromJson(const nlohmann::json& entry) {
-  if (!entry.is_object() || !entry.value("fire_at", nlohmann::json()).is_number_integer()) return std::nullopt;
+  if (!entry.is_object() || !entry.contains("fire_at")) return std::nullopt;
   FileNotifications::Pending pending;
-  pending.fireAt = entry["fire_at"].get<std::int64_t>();
   LocalNotification& notification = pending.notification;
-  notification.title = entry.value("title", "");
-  notification.text = entry.value("text", "");
-  notification.smallIcon = entry.value("small_icon", notification.smallIcon);
-  notification.largeIconIsAppIcon = entry.value("large_icon_is_app_icon", true);
-  const nlohmann::json tint = entry.value("small_icon_color", nlohmann::json());
-  if (tint.is_array() && tint.size() == 4 && std::all_of(tint.begin(), tint.end(), [](auto& c) { return c.is_number(); })) {
-    notification.smallIconColor = Color(tint[0].get<float>(), tint[1].get<float>(), tint[2].get<float>(), tint[3].get<float>());
+  if (!ReadField(entry, "fire_at", pending.fireAt) || !ReadField(entry, "title", notification.title) ||
+      !ReadField(entry, "text", notification.text) || !ReadField(entry, "small_icon", notification.smallIcon) ||
+      !ReadField(entry, "large_icon_is_app_icon", notification.largeIconIsAppIcon)) {
+    return std::nullopt;
+  }
+  if (auto tint = entry.find("small_icon_color"); tint != entry.end()) {
+    if (!tint->is_array() || tint->size() != 4 ||
+        !std::all_of(tint->begin(), tint->end(), [](auto& c) { return c.is_number(); })) {
+      return std::nullopt;
+    }
+    const nlohmann::json& rgba = *tint;
+    notification.smallIconColor =
+        Color(rgba[0].get<float>(), rgba[1].get<float>(), rgba[2].get<float>(), rgba[3].get<float>());
   }
   return pending;
 }
@@ -78,20 +85,29 @@ void FileNotifications::DeliverDue(std::int64_t nowSeconds) {
   Save();
 }
 
-// Reminders whose time passed while the game was closed would only pop up at the start.
+// Reminders whose time passed while the game was closed would only pop up at the start. A
+// file with anything the game does not write is set aside whole: reminders are cheap to lose,
+// a start that fails on them is not.
 void FileNotifications::Load() {
-  std::optional<std::string> text = ReadTextFile(file_);
-  if (!text) return;
-  nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
-  const nlohmann::json entries = document.is_object() ? document.value("notifications", nlohmann::json()) : nlohmann::json();
-  if (!entries.is_array()) {
-    spdlog::warn("{} holds no list of notifications: it starts empty", file_.string());
+  const std::optional<nlohmann::json> document = ReadKeptJson(file_);
+  if (!document) return;
+  const auto entries = document->is_object() ? document->find("notifications") : document->end();
+  if (!document->is_object() || entries == document->end() || !entries->is_array()) {
+    MoveAside(file_, "holds no list of notifications");
     return;
   }
-  const std::int64_t now = engine_.clock().NowSeconds();
-  for (const nlohmann::json& entry : entries) {
+  std::vector<Pending> read;
+  for (const nlohmann::json& entry : *entries) {
     std::optional<Pending> pending = FromJson(entry);
-    if (pending && pending->fireAt > now) pending_.push_back(std::move(*pending));
+    if (!pending) {
+      MoveAside(file_, "holds a notification with a field of the wrong kind");
+      return;
+    }
+    read.push_back(std::move(*pending));
+  }
+  const std::int64_t now = engine_.clock().NowSeconds();
+  for (Pending& pending : read) {
+    if (pending.fireAt > now) pending_.push_back(std::move(pending));
   }
   std::stable_sort(pending_.begin(), pending_.end(), SoonerFirst);
 }
@@ -99,7 +115,9 @@ void FileNotifications::Load() {
 void FileNotifications::Save() const {
   nlohmann::json entries = nlohmann::json::array();
   for (const Pending& pending : pending_) entries.push_back(ToJson(pending));
-  WriteFileAtomically(file_, nlohmann::json{{"notifications", entries}}.dump(2) + "\n");
+  // A text that is not valid UTF-8 (a damaged language file) is written with U+FFFD instead.
+  const nlohmann::json document{{"notifications", entries}};
+  WriteFileAtomically(file_, document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
 }
 
 bool ShowOnDesktop(const LocalNotification& notification) {

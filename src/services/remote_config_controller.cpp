@@ -51,6 +51,11 @@ void RemoteConfigController::CallInitializeService() {
 
 void RemoteConfigController::OnDependenciesChecked(DependencyStatus status) {
   dependencyStatus = status;
+  if (status == DependencyStatus::UnavailableDisabled) {
+    // No remote configuration is set up (the default): nothing is wrong.
+    spdlog::info("remote configuration is not configured: the stored tuning values stand");
+    return;
+  }
   if (status != DependencyStatus::Available) {
     spdlog::error("Could not resolve all RemoteConfig dependencies: {}", ToString(status));
     return;

@@ -5,8 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
-#include "engine/text_resources.h"
+#include "engine/file_quarantine.h"
 #include "services/atomic_file.h"
+#include "services/kept_json.h"
 
 namespace tarvolo {
 
@@ -31,39 +32,40 @@ constexpr std::array kTextSettings = {
 constexpr const char* kAdvertVideoReady = "advert_video_ready";
 constexpr const char* kRoomServerPort = "room_server_port";
 
-void ReadSettings(const nlohmann::json& document, const std::filesystem::path& file, Settings& settings) {
+// False when a key holds a value of the wrong kind (its default stands, with a warning).
+bool ReadSettings(const nlohmann::json& document, const std::filesystem::path& file, Settings& settings) {
+  bool allRead = true;
+  const auto refuse = [&](const char* key, const char* expected) {
+    spdlog::warn("settings {}: '{}' is not {}; the default stands", file.string(), key, expected);
+    allRead = false;
+  };
   for (const TextSetting& setting : kTextSettings) {
-    auto found = document.find(setting.key);
-    if (found == document.end()) continue;
-    if (found->is_string()) settings.*setting.field = found->get<std::string>();
-    else spdlog::warn("settings {}: '{}' is not a text; the default stands", file.string(), setting.key);
+    if (!ReadField(document, setting.key, settings.*setting.field)) refuse(setting.key, "a text");
   }
-  if (auto found = document.find(kAdvertVideoReady); found != document.end()) {
-    if (found->is_boolean()) settings.advertVideoReady = found->get<bool>();
-    else spdlog::warn("settings {}: '{}' is not true or false; the default stands", file.string(), kAdvertVideoReady);
-  }
+  if (!ReadField(document, kAdvertVideoReady, settings.advertVideoReady)) refuse(kAdvertVideoReady, "true or false");
   if (auto found = document.find(kRoomServerPort); found != document.end()) {
     if (found->is_number_unsigned() && found->get<std::uint64_t>() <= 65535) settings.roomServerPort = found->get<std::uint16_t>();
-    else spdlog::warn("settings {}: '{}' is not a port number; the default stands", file.string(), kRoomServerPort);
+    else refuse(kRoomServerPort, "a port number");
   }
+  return allRead;
 }
 
 }  // namespace
 
+// A file that is not the game's is set aside as it stands and a new one is written, holding
+// what could be read and the defaults for the rest.
 Settings LoadSettings(const std::filesystem::path& file) {
   Settings settings;
   std::error_code error;
-  if (!std::filesystem::exists(file, error)) {
+  const bool existed = std::filesystem::exists(file, error);
+  const std::optional<nlohmann::json> document = ReadKeptJson(file);
+  if (!existed) {
     if (SaveSettings(settings, file)) spdlog::info("settings written with their defaults to {}", file.string());
     return settings;
   }
-  std::optional<std::string> text = ReadTextFile(file);
-  nlohmann::json document = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-  if (!document.is_object()) {
-    spdlog::error("settings {} are not a JSON object: the defaults are used", file.string());
-    return settings;
-  }
-  ReadSettings(document, file, settings);
+  if (document && document->is_object() && ReadSettings(*document, file, settings)) return settings;
+  if (document) MoveAside(file, document->is_object() ? "holds settings of the wrong kind" : "is not a JSON object");
+  if (SaveSettings(settings, file)) spdlog::info("settings written anew to {}", file.string());
   return settings;
 }
 
@@ -72,7 +74,7 @@ bool SaveSettings(const Settings& settings, const std::filesystem::path& file) {
   for (const TextSetting& setting : kTextSettings) document[setting.key] = settings.*setting.field;
   document[kAdvertVideoReady] = settings.advertVideoReady;
   document[kRoomServerPort] = settings.roomServerPort;
-  return WriteFileAtomically(file, document.dump(2) + "\n");
+  return WriteFileAtomically(file, document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
 }
 
 }  // namespace tarvolo

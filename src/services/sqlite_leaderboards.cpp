@@ -6,6 +6,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/file_quarantine.h"
+#include "engine/sqlite_store.h"
 #include "profile/game_master.h"
 
 namespace tarvolo {
@@ -41,6 +43,32 @@ void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
                     SQLITE_TRANSIENT);
 }
 
+// Nullptr when the file cannot be used: `unreadable` tells whether its content is to blame
+// (not a database, damaged pages) rather than access to it.
+sqlite3* OpenBoards(const std::filesystem::path& file, bool& unreadable) {
+  sqlite3* database = nullptr;
+  int code = sqlite3_open(file.c_str(), &database);
+  if (code == SQLITE_OK) code = sqlite3_exec(database, kSetup, nullptr, nullptr, nullptr);
+  std::string verdict;
+  if (code == SQLITE_OK) {
+    sqlite3_exec(database, "PRAGMA quick_check", [](void* out, int, char** values, char**) {
+      *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+      return 0;
+    }, &verdict, nullptr);
+  }
+  if (code == SQLITE_OK && verdict == "ok") {
+    sqlite3_busy_timeout(database, kBusyTimeoutMilliseconds);
+    return database;
+  }
+  const int primary = (code == SQLITE_OK ? SQLITE_CORRUPT : sqlite3_errcode(database)) & 0xff;
+  unreadable = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT ||
+               primary == SQLITE_ERROR;
+  spdlog::warn("leaderboards: cannot open {}: {}", file.string(),
+               code == SQLITE_OK ? "it fails its integrity check" : database ? sqlite3_errmsg(database) : "no memory");
+  sqlite3_close(database);
+  return nullptr;
+}
+
 }  // namespace
 
 SqliteLeaderboards::SqliteLeaderboards(Engine& engine, std::filesystem::path file, const Settings& settings)
@@ -48,19 +76,20 @@ SqliteLeaderboards::SqliteLeaderboards(Engine& engine, std::filesystem::path fil
 
 SqliteLeaderboards::~SqliteLeaderboards() { sqlite3_close(database_); }
 
+// A damaged database is moved aside like the profile store, and the boards start afresh.
 void SqliteLeaderboards::Activate() {
   if (database_) return;
   std::error_code ignored;
   if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ignored);
-  sqlite3* database = nullptr;
-  if (sqlite3_open(file_.c_str(), &database) != SQLITE_OK ||
-      sqlite3_exec(database, kSetup, nullptr, nullptr, nullptr) != SQLITE_OK) {
-    spdlog::error("leaderboards: cannot open {}: {}", file_.string(), database ? sqlite3_errmsg(database) : "no memory");
-    sqlite3_close(database);
-    return;
+  bool unreadable = false;
+  const WalCompanions companions(file_);
+  database_ = OpenBoards(file_, unreadable);
+  if (!database_ && unreadable && !MoveAside(file_, "is not a readable leaderboards database", {"-wal", "-shm"}).empty()) {
+    database_ = OpenBoards(file_, unreadable);
   }
-  sqlite3_busy_timeout(database, kBusyTimeoutMilliseconds);
-  database_ = database;
+  if (database_) return;
+  companions.RemoveTheOnesMadeSince();
+  spdlog::error("leaderboards: {} cannot be used: the boards are off for this run", file_.string());
 }
 
 void SqliteLeaderboards::SignIn(std::function<void(bool, std::string)> done) {

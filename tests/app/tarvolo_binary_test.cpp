@@ -44,7 +44,7 @@ TEST(TarvoloBinary, HeadlessRunPrintsOneJsonSummary) {
   EXPECT_GE(summary.at("wall_seconds").get<double>(), 0.0);
   EXPECT_EQ(summary.at("data_dir"), dir.path().string());
   EXPECT_TRUE(std::filesystem::exists(dir / "profile.db"));
-  EXPECT_TRUE(std::filesystem::exists(dir / kDeviceIdFileName));
+  EXPECT_TRUE(FindDeviceId(dir.path()).has_value()) << "the next run finds the same identity";
 }
 
 TEST(TarvoloBinary, ProfileShowReadsWhatTheGameStoredAndCountsNoStart) {

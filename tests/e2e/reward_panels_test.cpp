@@ -52,7 +52,11 @@ TEST(RewardPanels, ClearingLevelThreePaysTheWheelAndTheFirstDailyRewardThenLevel
   EXPECT_TRUE(seen.wantedList);
   EXPECT_TRUE(seen.wheel);
   ASSERT_EQ(GameMaster::NumberLuckySpinCount(), 1) << "the wheel has spun";
-  for (long frame = 0; frame < kLevelFrameCap && !seen.dailyReward; ++frame) step();
+  int coinsBeforeDaily = GameMaster::UserCoin();
+  for (long frame = 0; frame < kLevelFrameCap && !seen.dailyReward; ++frame) {
+    coinsBeforeDaily = GameMaster::UserCoin();  // the day pays as its panel opens
+    step();
+  }
   ASSERT_TRUE(seen.dailyReward) << "the wheel's close opens the first daily reward inside the level";
   EXPECT_TRUE(GameMaster::UserCoin() > coinsAtClear || OwnedItems() > itemsAtClear) << "the wheel paid";
 
@@ -60,7 +64,6 @@ TEST(RewardPanels, ClearingLevelThreePaysTheWheelAndTheFirstDailyRewardThenLevel
     const GameController* level = GameController::Of(game.engine());
     return level && level->gameState == GameController::kGameRunning && !level->isPauseGame;
   };
-  const int coinsBeforeDaily = GameMaster::UserCoin();
   seen.preview = false;  // a new profile's first level opened on it too
   for (long frame = 0; frame < kLevelFrameCap && !levelFourRuns(); ++frame) step();
   ASSERT_TRUE(levelFourRuns());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 
 #include "engine/engine.h"
@@ -144,6 +145,25 @@ TEST(RandomRange, IntegerExcludesMaximumAndFloatIncludesBoth) {
   EXPECT_EQ(random.Range(5, 5), 5);
   Random first(7), second(7);
   for (int draw = 0; draw < 10; ++draw) EXPECT_EQ(first.Range(0, 1000), second.Range(0, 1000));
+}
+
+TEST(Mathf, SaturatingArithmeticStopsAtTheLimitsOfInt) {
+  struct Case {
+    int a, b, sum, product;
+  };
+  const Case cases[] = {
+      {2, 3, 5, 6},
+      {INT_MAX, 1, INT_MAX, INT_MAX},
+      {INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+      {INT_MIN, -1, INT_MIN, INT_MAX},
+      {INT_MIN, INT_MAX, -1, INT_MIN},
+      {-70000, 70000, 0, INT_MIN},
+      {INT_MAX - 3, 2, INT_MAX - 1, INT_MAX},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Mathf::SaturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
+    EXPECT_EQ(Mathf::SaturatingMultiply(c.a, c.b), c.product) << c.a << " * " << c.b;
+  }
 }
 
 }  // namespace

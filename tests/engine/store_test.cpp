@@ -7,6 +7,7 @@
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -240,7 +241,7 @@ TEST(SqliteStore, FolderThatCannotHoldAStoreFallsBackToMemory) {
 TEST(SqliteStore, WriteThatSQLiteRefusesIsLoggedAndTheStoreGoesOn) {
   ScratchDir dir;
   const std::filesystem::path file = dir / "profile.db";
-  SqliteStore store(file, /*busyTimeoutMilliseconds=*/20);
+  SqliteStore store(file, SqliteStore::Access::ReadWrite, /*busyTimeoutMilliseconds=*/20);
   store.SetInt("coins", 1);
 
   auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(16);
@@ -250,7 +251,8 @@ TEST(SqliteStore, WriteThatSQLiteRefusesIsLoggedAndTheStoreGoesOn) {
   ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
   store.SetInt("coins", 2);  // the other connection holds the write lock
-  EXPECT_EQ(store.GetInt("coins"), 1);
+  EXPECT_EQ(store.saveFault(), SaveFault::Other);
+  EXPECT_EQ(store.GetInt("coins"), 2) << "this run reads back what it wrote, kept in memory";
   sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_close(other);
   spdlog::set_default_logger(previous);
@@ -259,7 +261,60 @@ TEST(SqliteStore, WriteThatSQLiteRefusesIsLoggedAndTheStoreGoesOn) {
   ASSERT_EQ(logged.size(), 1u);
   EXPECT_NE(logged[0].find("'coins'"), std::string::npos) << logged[0];
   store.SetInt("coins", 3);
+  EXPECT_EQ(store.saveFault(), SaveFault::None);
   EXPECT_EQ(SqliteStore(file).GetInt("coins"), 3);
+}
+
+// A batch that cannot be kept is not kept in part, and what it held is kept with the next
+// write that the file takes.
+TEST(SqliteStore, ABatchThatCannotBeKeptIsKeptWholeWithTheNextWrite) {
+  ScratchDir dir;
+  const std::filesystem::path file = dir / "profile.db";
+  SqliteStore store(file, SqliteStore::Access::ReadWrite, /*busyTimeoutMilliseconds=*/20);
+  store.SetInt("level", 1);
+  store.SetInt("map", 10);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    StoreBatch batch(store);
+    store.SetInt("level", 2);
+    store.SetInt("map", 11);
+    EXPECT_EQ(store.GetInt("level"), 2) << "a batch reads its own writes";
+  }
+  EXPECT_NE(store.saveFault(), SaveFault::None);
+  const auto stored = [&](const char* key) {
+    return SqliteStore(file, SqliteStore::Access::ReadOnly).GetInt(key);
+  };
+  EXPECT_EQ(stored("level"), 1);
+  EXPECT_EQ(stored("map"), 10);
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+
+  store.SetString("name", "Ana");
+  EXPECT_EQ(store.saveFault(), SaveFault::None);
+  EXPECT_EQ(stored("level"), 2);
+  EXPECT_EQ(stored("map"), 11);
+}
+
+TEST(SqliteStore, ReadOnlyAccessCreatesMovesAndWritesNothing) {
+  ScratchDir dir;
+  EXPECT_EQ(SqliteStore(dir / "none.db", SqliteStore::Access::ReadOnly).found(), SqliteStore::Found::Missing);
+  WriteFile(dir / "garbage.db", std::string(3000, 'x'));
+  EXPECT_EQ(SqliteStore(dir / "garbage.db", SqliteStore::Access::ReadOnly).found(), SqliteStore::Found::Unreadable);
+  { SqliteStore(dir / "kept.db").SetInt("coins", 7); }
+  {
+    SqliteStore store(dir / "kept.db", SqliteStore::Access::ReadOnly);
+    EXPECT_EQ(store.found(), SqliteStore::Found::Store);
+    EXPECT_EQ(store.GetInt("coins"), 7);
+    store.SetInt("coins", 8);
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"garbage.db", "kept.db"}));
+  EXPECT_EQ(ReadTextFile(dir / "garbage.db"), std::string(3000, 'x'));
+  EXPECT_EQ(SqliteStore(dir / "kept.db").GetInt("coins"), 7);
 }
 
 }  // namespace

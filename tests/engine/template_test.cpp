@@ -169,6 +169,7 @@ TEST_F(Templates, BrokenFilesNameTheFileTheObjectAndTheProblem) {
       {"Broken/BadPath", "Broken/BadPath.json", "'BadPath/Body/Arm'", "no object at path 'Body/Hed'"},
       {"Broken/WrongValue", "Broken/WrongValue.json", "'WrongValue/Legs'", "expected a whole number"},
       {"Broken/MissingChild", "Broken/MissingChild.json", "'MissingChild/Slot'", "'Things/Nowhere'"},
+      {"Broken/HugeNumber", "Broken/HugeNumber.json", "", "number overflow parsing '1e999'"},
   };
   for (const Case& entry : cases) {
     SCOPED_TRACE(entry.path);

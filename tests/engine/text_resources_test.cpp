@@ -47,5 +47,25 @@ TEST_F(TextResources, RefusesPathsThatLeaveTheAssetRoot) {
   EXPECT_TRUE(IsResourcePath("Maps/Map_007"));
 }
 
+TEST(ValidUtf8, KeepsEveryValidSequenceAndReplacesEachInvalidByte) {
+  struct Case {
+    std::string_view text;
+    std::string_view valid;
+  };
+  const Case cases[] = {
+      {"plain", "plain"},
+      {"\u00e9\u20ac\U0001F600", "\u00e9\u20ac\U0001F600"},  // two, three and four bytes
+      {"a\xff" "b", "a\uFFFDb"},                               // never a UTF-8 byte
+      {"\x80", "\uFFFD"},                                       // a continuation byte alone
+      {"\xc3", "\uFFFD"},                                       // a sequence cut at the end
+      {"\xe2\x82z", "\uFFFD\uFFFDz"},                           // cut before another character
+      {"\xc0\xaf", "\uFFFD\uFFFD"},                              // an overlong form
+      {"\xed\xa0\x80", "\uFFFD\uFFFD\uFFFD"},                     // a surrogate
+      {"\xf4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},           // past U+10FFFF
+      {std::string_view("a\0b", 3), std::string_view("a\0b", 3)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ValidUtf8(c.text), c.valid) << ::testing::PrintToString(std::string(c.text));
+}
+
 }  // namespace
 }  // namespace tarvolo

@@ -25,6 +25,7 @@ class DailyReward : public HomeScene {
   void OpenOnStreakDay(int day) {
     GameMaster::SetLastDayCheckReward(GameMaster::Today() - kSecondsPerDay);
     GameMaster::SetNumberDayComeback(day - 1);
+    GameMaster::SetLastDayCheckDailyReward(GameMaster::Today());  // no daily coin bonus in the counts
     OpenHome();
   }
   RewardController& panel() const { return *Ui(kPanel)->GetComponent<RewardController>(); }
@@ -58,14 +59,16 @@ TEST_F(DailyReward, DayThreePaysTheFirstUnownedGunOrCoinsWhenAllAreOwned) {
       EXPECT_TRUE(HasEvent("Daily_reward_gun_26"));
     }
 
-    // An item day offers no doubling; a coin day does, and pays only when closed.
+    // An item day offers no doubling; a coin day does. Its coins are the player's as soon as
+    // the day pays them, so a game that ends with the panel up keeps them; closing adds none.
     RunSeconds(RewardController::kCloseButtonDelay);
     EXPECT_EQ(CardShown("btnClose"), c.gun > 0);
     EXPECT_EQ(CardShown("btnWatchAds"), c.gun == 0);
     const int coinsAtOpen = GameMaster::UserCoin();
+    EXPECT_EQ(coinsAtOpen - coinsBefore, c.coins);
     Tap(std::string(kCard) + (c.gun > 0 ? "btnClose" : "btnCloseNoAds"));
     EXPECT_FALSE(Shown(kPanel));
-    EXPECT_EQ(GameMaster::UserCoin() - coinsAtOpen, c.coins);
+    EXPECT_EQ(GameMaster::UserCoin(), coinsAtOpen);
     EXPECT_EQ(Shown("HomePopups/PanelConfirmEquipGun"), c.gun > 0);
     EXPECT_GE(GameMaster::UserCoin(), coinsBefore);
   }
@@ -92,14 +95,15 @@ TEST_F(DailyReward, DayFiveShowsWhatDaysThreeAndFourRecordedAndMarksThePastDays)
 
 TEST_F(DailyReward, DaySevenPaysItsCoinsAndTheNextDayIsDayOneAgain) {
   GameMaster::AddToListDailyRewardEarned(1, 50);
+  const int coinsBefore = GameMaster::UserCoin();
   OpenOnStreakDay(7);
   EXPECT_EQ(panel().rewardCoin, 450);
   EXPECT_EQ(GameMaster::NumberDayComeback(), 0);
   EXPECT_EQ(GameMaster::ListDailyRewardEarned(), DailyRewards{});
   RunSeconds(RewardController::kCloseButtonDelay);
-  const int coins = GameMaster::UserCoin();
+  EXPECT_EQ(GameMaster::UserCoin() - coinsBefore, 450) << "paid with the day";
   Tap(std::string(kCard) + "btnCloseNoAds");
-  EXPECT_EQ(GameMaster::UserCoin() - coins, 450);
+  EXPECT_EQ(GameMaster::UserCoin() - coinsBefore, 450) << "and not again at the close";
 
   NextDay();
   OpenHome();
@@ -120,7 +124,8 @@ TEST_F(DailyReward, TheDoublingAdvertPaysTwiceTheDayTwoCoinsOnlyWhenWatchedToThe
   Tap(std::string(kCard) + "btnWatchAds");
   services.rewardedAds->WatchToEnd();
   EXPECT_FALSE(Shown(kPanel));
-  EXPECT_EQ(GameMaster::UserCoin() - coins, 200);
+  // The day's 100 were credited when it paid them; the advert adds the other 100.
+  EXPECT_EQ(GameMaster::UserCoin() - coins, 100);
   EXPECT_TRUE(HasEvent("Coin_by_ads_in_daily"));
 }
 

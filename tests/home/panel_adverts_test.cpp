@@ -58,7 +58,8 @@ TEST_F(PanelAdverts, TheWheelsCoinPrizeIsDoubledByAWatchedVideo) {
 
   Tap(Path(kPrize, "btnWatchAdsX2"));
   services.rewardedAds->WatchToEnd();
-  EXPECT_EQ(GameMaster::UserCoin(), coins + 50);
+  // The 25 won were credited when the wheel showed them; the video adds 25 more.
+  EXPECT_EQ(GameMaster::UserCoin(), coins + 25);
   EXPECT_TRUE(HasEvent("Coin_by_ads_in_boss_reward"));
 }
 

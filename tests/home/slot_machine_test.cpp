@@ -143,6 +143,46 @@ TEST_F(SlotMachineScene, OwnedGunFromTheQueueStillCountsAsPaid) {
   EXPECT_EQ(GameMaster::ListUserItemGunShop().Get(49), 1);
 }
 
+// What the reels win is the player's when they stop, before the panel is closed: a game that
+// ends on the win panel keeps it. Closing only shows it (and equips it when asked).
+TEST_F(SlotMachineScene, ThePrizeIsThePlayersWhenTheReelsStop) {
+  struct Case {
+    int spinsBefore;
+    bool equip;
+  };
+  OpenHome();
+  for (const Case& c : {Case{0, false}, Case{5, false}, Case{5, true}}) {
+    SCOPED_TRACE(::testing::Message() << "spins before " << c.spinsBefore << ", equip " << c.equip);
+    GameMaster::SetUserCoin(0);
+    GameMaster::SetNumberSlotSpin(c.spinsBefore);
+    GameMaster::SetLastSlotReward(0);
+    GameMaster::ListUserItemGunShop() = IdMap{{9, 2}};  // the guns of the prize queue are not owned
+    GameMaster::SaveListUserItemGunShop();
+    Machine().InitStatus(1);
+    const int gun = Machine().rewardGunId;
+    const bool item = Machine().win == kSlotItem;
+    ASSERT_EQ(item, c.spinsBefore == 5);
+    Machine().OnClickStart();
+    SpinToResult();
+    if (item) {
+      const std::string stored = SignedPrefs::GetString(profile_keys::kListUserItemGunShop.key);
+      EXPECT_NE(("," + stored + ",").find("," + std::to_string(gun) + ":1,"), std::string::npos)
+          << "stored before the close: " << stored;
+      EXPECT_EQ(SignedPrefs::GetInt(profile_keys::kLastSlotReward.key), 1);
+    } else {
+      EXPECT_EQ(SignedPrefs::GetInt(profile_keys::kUserCoin.key), kSlotSmallPrize) << "stored before the close";
+    }
+    Machine().OnClickClose(c.equip);
+    engine.RunFrames(300);
+    EXPECT_EQ(GameMaster::UserCoin(), item ? 0 : kSlotSmallPrize) << "nothing is paid twice";
+    if (item) {
+      EXPECT_EQ(GameMaster::ListUserItemGunShop().Get(gun), c.equip ? 2 : 1);
+      EXPECT_EQ(GameMaster::CurrGunId() == gun, c.equip);
+      EXPECT_EQ(GameMaster::LastSlotReward(), 1);
+    }
+  }
+}
+
 TEST_F(SlotMachineScene, CoinSpinWith49CoinsDoesNothing) {
   OpenHome();
   GameMaster::SetNumberSlotSpin(3);

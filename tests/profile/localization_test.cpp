@@ -40,6 +40,15 @@ TEST(LanguageTable, TrimsKeysAndTermsAndIgnoresOtherLines) {
   EXPECT_EQ(table.Translate("ME"), "ME");
 }
 
+// A damaged language file cannot stop a screen: bytes that are not UTF-8 read as U+FFFD.
+TEST(LanguageTable, BytesThatAreNotUtf8ReadAsTheReplacementCharacter) {
+  LanguageTable table;
+  table.Parse("PLAY := Jou\xe9r\nSC\xffORE := Punkte \xc3\nOK := Gut \xc3\xa4\n");
+  EXPECT_EQ(table.Translate("PLAY"), "Jou\uFFFDr");
+  EXPECT_EQ(table.Translate("SC\uFFFDORE"), "Punkte \uFFFD");
+  EXPECT_EQ(table.Translate("OK"), "Gut \u00e4");
+}
+
 TEST(LanguageTable, ParsingAgainReplacesTheTerms) {
   LanguageTable table;
   table.Parse("ME := Ich\n");
@@ -52,7 +61,8 @@ TEST(LanguageFiles, EveryLanguageDefinesEveryKeyTheCodeLooksUp) {
   const char* keys[] = {"LEVEL",      "LEVEL UNLOCK", "SCORE",      "ME",         "GUEST",          "YOU_FINISH",
                         "OPPONENT_KILLED", "OPPONENT_GIVEN_UP", "YOU_KILLED", "OPPONENT_FINISH", "PUSH_MSG_1",
                         "PUSH_MSG_2", "PUSH_MSG_3",   "PUSH_MSG_4", "PUSH_MSG_5", "INTRO1",         "INTRO2",
-                        "INTRO3",     "INTRO4"};
+                        "INTRO3",     "INTRO4",       "PROGRESS_NOT_SAVED", "SAVE_FAULT_DISK_FULL",
+                        "SAVE_FAULT_READ_ONLY", "SAVE_FAULT_OTHER"};
   Engine engine;
   engine.SetAssetRoot(TARVOLO_ASSET_DIR);
   for (int index = 0; index < static_cast<int>(kLangIndex.size()); ++index) {

@@ -148,6 +148,18 @@ TEST_F(LocalPushTest, TheDesktopSchedulerKeepsItsRemindersInAFileAndShowsThemWhe
   EXPECT_TRUE(FileNotifications(engine, file, show).pending().empty());
 }
 
+// A text from a damaged language file is kept with U+FFFD for what is not UTF-8, and the
+// file stays readable.
+TEST_F(LocalPushTest, AReminderWhoseTextIsNotUtf8IsKeptWithTheReplacementCharacter) {
+  testing::ScratchDir scratch;
+  const std::filesystem::path file = scratch / "notifications.json";
+  FileNotifications(engine, file, nullptr).Schedule({"Tar\xffvolo", "come \xc3 back", 600});
+  const std::vector<FileNotifications::Pending> pending = FileNotifications(engine, file, nullptr).pending();
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(pending[0].notification.title, "Tar\uFFFDvolo");
+  EXPECT_EQ(pending[0].notification.text, "come \uFFFD back");
+}
+
 TEST_F(LocalPushTest, RemindersThatCameDueWhileTheGameWasClosedAreDropped) {
   testing::ScratchDir scratch;
   const std::filesystem::path file = scratch / "notifications.json";

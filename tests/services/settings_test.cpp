@@ -1,6 +1,10 @@
 // The settings file: written with the defaults when missing; the keys it has are read, and
-// a key of the wrong kind or a file that is no JSON object leaves the defaults.
+// a key of the wrong kind or a file that is no JSON object leaves the defaults, and the file
+// is kept aside as it was.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "engine/text_resources.h"
 #include "services/settings.h"
@@ -35,7 +39,15 @@ TEST(Settings, TheFileOverridesWhatItHasAndAKeyOfTheWrongKindKeepsItsDefault) {
 
   testing::WriteFile(file, "[\"not\", \"settings\"]");
   EXPECT_EQ(LoadSettings(file).playerName, Settings().playerName);
-  EXPECT_EQ(*ReadTextFile(file), "[\"not\", \"settings\"]");  // a broken file is left for its owner to mend
+  // A broken file is kept aside as it stands for its owner to mend, and a whole one replaces it.
+  std::vector<std::string> keptAside;
+  for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(std::string(kSettingsFileName) + ".corrupt-", 0) == 0) keptAside.push_back(*ReadTextFile(entry.path()));
+  }
+  EXPECT_EQ(keptAside.size(), 2u) << "the file with a value of the wrong kind, then the one that is no object";
+  EXPECT_NE(std::find(keptAside.begin(), keptAside.end(), "[\"not\", \"settings\"]"), keptAside.end());
+  EXPECT_EQ(LoadSettings(file).playerName, Settings().playerName);
 }
 
 }  // namespace

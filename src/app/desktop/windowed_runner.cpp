@@ -12,6 +12,7 @@
 #include "app/desktop/sdl_input.h"
 #include "app/desktop/sdl_window.h"
 #include "app/desktop/showcase_scene.h"
+#include "app/data_folder_lock.h"
 #include "app/game_setup.h"
 #include "app/headless_runner.h"
 #include "app/paths.h"
@@ -85,6 +86,7 @@ class WindowedGame {
       }
       const int framesPerSecond = TargetFramesPerSecond(engine_.time().targetFrameRate);
       engine_.Step(pacer.Tick(NowSeconds(), framesPerSecond));
+      if (StoppedByAssetFault()) return 1;
       renderer_.RenderRequestedIcons();
       window_.Swap();
       if (options.frames && engine_.time().frameCount >= *options.frames) running = false;
@@ -108,6 +110,10 @@ class WindowedGame {
     bool saved = false;
     for (long frame = 1; frame <= frames && !QuitAsked(); ++frame) {
       engine_.Step(kScriptedFrameSeconds);
+      if (StoppedByAssetFault()) {
+        engine_.SetInputSource(nullptr);
+        return 1;
+      }
       renderer_.RenderRequestedIcons();
       if (frame == frames) {
         renderer_.DrawFrame(engine_);  // again, with the icons this frame asked for
@@ -122,6 +128,13 @@ class WindowedGame {
   }
 
  private:
+  /// A game without one of its files shows a broken screen: it ends instead, naming the file.
+  bool StoppedByAssetFault() const {
+    const std::optional<std::string>& fault = engine_.assetFault();
+    if (fault) spdlog::error("the game cannot go on: {}", *fault);
+    return fault.has_value();
+  }
+
   SdlWindow& window_;
   Engine& engine_;
   GlRenderer& renderer_;
@@ -142,6 +155,8 @@ MixerAudioDevice* StartSound(Engine& engine, const Options& options) {
 int RunWindowed(const Options& options) {
   const GamePaths paths = ResolveGamePaths(options.dataDir, PathEnvironment::OfThisProcess());
   if (!CreateGamePaths(paths)) return 1;
+  const std::optional<DataFolderLock> lock = DataFolderLock::Take(paths.dataDir);
+  if (!lock) return 1;
 
   SdlWindow window;  // outlives the engine, whose renderer frees GL objects of its context
   WindowSettings settings;

@@ -28,7 +28,8 @@ ReadResult ReadJsonFile(const std::string& fullPath, const std::string& shownNam
   text << file.rdbuf();
   try {
     out = nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& failure) {
+  } catch (const nlohmann::json::exception& failure) {
+    // Not only syntax: a number too large for a double (1e999) is refused as out of range.
     error = shownName + ": not valid JSON: " + failure.what();
     return ReadResult::Broken;
   }
@@ -81,7 +82,8 @@ TemplateLibrary::~TemplateLibrary() {
 }
 
 void TemplateLibrary::Report(std::string error) {
-  spdlog::error("{}", error);
+  if (faultsTo_) faultsTo_->ReportAssetFault(error + " (in the asset folder " + assetRoot_ + ")");
+  else spdlog::error("{}", error);
   lastError_ = std::move(error);
 }
 

@@ -46,6 +46,9 @@ class TemplateLibrary : public std::enable_shared_from_this<TemplateLibrary> {
   /// still on its way waits for it; one that fails here is read again by Load, which reports
   /// the problem as ever.
   void Prefetch(const std::vector<std::string>& paths);
+  /// From now on every broken file is also reported to `engine` as an asset fault, which
+  /// ends a game run: a game without one of its files cannot be played.
+  void ReportFaultsTo(const Engine& engine) { faultsTo_ = &engine; }
 
   /// The last problem met, for tests and tools; empty when the last load went well.
   const std::string& lastError() const { return lastError_; }
@@ -73,6 +76,7 @@ class TemplateLibrary : public std::enable_shared_from_this<TemplateLibrary> {
   const ComponentRegistry& registry_;
   std::map<std::string, std::shared_ptr<const TemplatePlan>> layouts_;  // checked once, built per scene load
   std::string lastError_;
+  const Engine* faultsTo_ = nullptr;
   static constexpr int kMaxNesting = 16;
   int buildDepth_ = 0;  // templates being built inside one another right now
 
