@@ -41,6 +41,20 @@ HAND_HEIGHT = 0.35         # above the body's origin (the hips), in model units
 HIP_HEIGHT = 0.5
 ENEMY_REACH = 0.3          # an enemy holds its gun out this far in front of the shoulder, at the player
 SHOULDER = [0.27, 0.44, 0]   # the right shoulder, above the body's origin
+
+# Proportions above the hips. The player's figure is a plain toy. Enemies and bosses are
+# bobbleheads: a short torso and a big head sitting low, right above the chest point (0.6 above
+# the feet), so that a tap a little early at the chest still finds the head, and a head shot
+# is not half hidden behind the shoulders. The hit zones follow the looks.
+PLAYER_BUILD = {"torsoSize": [0.46, 0.46, 0.28], "torsoCenter": [0, 0.27, 0], "headPos": [0, 0.62, 0],
+                "headScale": 1.0, "shoulderY": SHOULDER[1]}
+ENEMY_BUILD = {"torsoSize": [0.46, 0.26, 0.28], "torsoCenter": [0, 0.14, 0], "headPos": [0, 0.33, 0],
+               "headScale": 1.15, "shoulderY": 0.25}
+ENEMY_SCALE = 1.25         # ordinary enemies stand a little taller than the player: more of them shows above the
+                           # edge of a raised post; bosses are larger still
+BOSS_SCALES = (1.45, 1.6)  # from the weakest boss to the strongest
+ENEMY_HEAD_RADIUS = 0.3    # the head's hit sphere at size 1, a little wider than its look
+ENEMY_BODY_TOP = 0.61      # the body's hit capsule reaches from the feet to the bottom of the head
 PLAYER_CONTROLLER = "Animations/Controllers/Player"
 ENEMY_CONTROLLER = "Animations/Controllers/Enemy"
 HAND_PATH = RIG_MODEL + "/Body/GunHand"
@@ -246,12 +260,12 @@ def body_shoulders(color):
 
 # ---------------------------------------------------------------- the figure
 
-def sleeve_of(scale, reach=0.0):
+def sleeve_of(scale, reach=0.0, build=PLAYER_BUILD):
     """The gun hand's place and the right sleeve reaching to it from the shoulder, in model
     units, so the hand stays 0.6 right of the centre line whatever the figure's size. `reach`
     brings the hand that far forward of the shoulder, as an arm held out at a target."""
     hand_x = HAND_OFFSET / scale
-    dx, dy, dz = hand_x - SHOULDER[0], HAND_HEIGHT - SHOULDER[1], reach
+    dx, dy, dz = hand_x - SHOULDER[0], HAND_HEIGHT - build["shoulderY"], reach
     length = math.sqrt(dx * dx + dy * dy + dz * dz)
     # The sleeve's long axis (local y) turned onto the arm, which points down from the
     # shoulder: by z towards the hand's side, then by x towards its front.
@@ -263,21 +277,23 @@ def sleeve_of(scale, reach=0.0):
             "sleeveSize": [0.13, round(length + 0.1, 4), 0.13]}
 
 
-def figure(head_children, hand_children):
+def figure(head_children, hand_children, build=PLAYER_BUILD):
     """The rig with its looks; colours, size and worn pieces are family variables."""
+    head_scale = build["headScale"]
     return [
-        node("Body", [0, HIP_HEIGHT, 0], components=[look("cube", [0.46, 0.46, 0.28], "$shirt", [0, 0.27, 0])],
+        node("Body", [0, HIP_HEIGHT, 0], components=[look("cube", build["torsoSize"], "$shirt", build["torsoCenter"])],
              children=[
                  part("Hips", "cube", [0.44, 0.14, 0.27], "$pants", [0, 0.03, 0]),
                  node("Torso", children="$torso"),
-                 node("Head", [0, 0.62, 0], components=[look("sphere", [0.46, 0.44, 0.44], "$skin", [0, 0.05, 0])],
+                 node("Head", build["headPos"], scale=[head_scale] * 3,
+                      components=[look("sphere", [0.46, 0.44, 0.44], "$skin", [0, 0.05, 0])],
                       children=[part("EyeL", "cube", [0.06, 0.09, 0.04], "$eyes", [-0.085, 0.08, 0.205]),
                                 part("EyeR", "cube", [0.06, 0.09, 0.04], "$eyes", [0.085, 0.08, 0.205]),
                                 node("Wear", children="$head")] + head_children),
-                 node("ArmL", [-0.29, 0.44, 0],
+                 node("ArmL", [-0.29, build["shoulderY"], 0],
                       components=[look("capsule", [0.13, 0.4, 0.13], "$sleeve", [0, -0.17, 0])],
                       children=[part("HandL", "sphere", [0.12, 0.12, 0.12], "$skin", [0, -0.37, 0])]),
-                 node("ArmR", SHOULDER, children=[
+                 node("ArmR", [SHOULDER[0], build["shoulderY"], SHOULDER[2]], children=[
                      node("Sleeve", "$sleevePos", "$sleeveEuler",
                           components=[look("capsule", "$sleeveSize", "$sleeve")])]),
                  node("GunHand", "$handPos", components=[look("sphere", [0.13, 0.13, 0.13], "$skin")],
@@ -312,11 +328,11 @@ def enemy_family(members):
     gun = {"template": "$gun", "name": "Gun", "euler": [90, 0, 0]}
     hand = [node("GunMount", euler=[270, 0, 0], children=[node("EnemyGun", children=[gun])])]
     hit_head = node("HitHead", [0, 0.05, 0], tag="EnemyHead", layer=LAYER_ENEMY_HIT,
-                    components=[sphere_collider(0.28, trigger=True)])
+                    components=[sphere_collider(round(ENEMY_HEAD_RADIUS / ENEMY_BUILD["headScale"], 4), trigger=True)])
     model = {"name": RIG_MODEL, "scale": "$scale",
              "components": [{"component": "Animator", "controllerPath": ENEMY_CONTROLLER},
                             {"component": "EnemyAnimator"}],
-             "children": figure([hit_head], hand)}
+             "children": figure([hit_head], hand, ENEMY_BUILD)}
     template = {
         "tag": "Enemy",
         "components": [
@@ -334,9 +350,9 @@ def enemy_family(members):
 
 
 def body_values(scale):
-    """The body's hit capsule from the feet to the shoulders, for a figure of that size."""
+    """The body's hit capsule from the feet to the bottom of the head, for a figure of that size."""
     return {"scale": [scale, scale, scale], "bodyRadius": round(0.3 * scale, 3),
-            "bodyHeight": round(1.04 * scale, 3), "bodyCenter": [0, round(0.52 * scale, 3), 0]}
+            "bodyHeight": round(ENEMY_BODY_TOP * scale, 3), "bodyCenter": [0, round(ENEMY_BODY_TOP / 2 * scale, 3), 0]}
 
 
 # ---------------------------------------------------------------- outfits
@@ -417,8 +433,8 @@ def enemy_members():
                   "shirt": shirt, "sleeve": shirt, "pants": pants, "shoes": "#222226", "skin": skin, "eyes": "#1a1a22",
                   "head": wear[enemy % len(wear)](accent, skin), "torso": extras[(enemy // 2) % len(extras)](accent),
                   "gun": ENEMY_GUNS[guns[(enemy * 3) % len(guns)]]}
-        values.update(sleeve_of(1.0, ENEMY_REACH))
-        values.update(body_values(1.0))
+        values.update(sleeve_of(ENEMY_SCALE, ENEMY_REACH, ENEMY_BUILD))
+        values.update(body_values(ENEMY_SCALE))
         members["%03d" % enemy] = values
     return members
 
@@ -484,12 +500,12 @@ def boss_members():
         skin, head, torso, eyes = boss_theme(boss, name, hue)
         shirt = hls(hue, 0.4, 0.7)
         pants = hls(hue + 0.55, 0.25, 0.35)
-        scale = round(1.3 + 0.15 * (BOSS_HP[boss] - 60) / 90.0, 3)
+        scale = round(BOSS_SCALES[0] + (BOSS_SCALES[1] - BOSS_SCALES[0]) * (BOSS_HP[boss] - 60) / 90.0, 3)
         values = {"enemyId": FIRST_BOSS_ENEMY_ID + boss - 1, "hp": BOSS_HP[boss], "enemyType": 2,
                   "shirt": shirt, "sleeve": shirt, "pants": pants, "shoes": hls(hue, 0.15, 0.2),
                   "skin": skin, "eyes": eyes, "head": head, "torso": torso,
                   "gun": ENEMY_GUNS[guns[boss % len(guns)]]}
-        values.update(sleeve_of(scale, ENEMY_REACH))
+        values.update(sleeve_of(scale, ENEMY_REACH, ENEMY_BUILD))
         values.update(body_values(scale))
         members["%03d" % boss] = values
     return members

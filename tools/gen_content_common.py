@@ -237,11 +237,11 @@ def yaw_of(direction):
 
 # ---------------------------------------------------------------- the roster's numbers
 
-# Health of the ordinary enemies 1 to 19 (20 to 40). The ones the roster draws twice as often
-# (2, 4, 5, 17, 18, 19) are among the weak ones, so that with the starting gun one head shot
-# kills more than half of the enemies: the levels with a time limit count on such kills.
-ENEMY_HP = {1: 20, 2: 20, 3: 25, 4: 20, 5: 20, 6: 30, 7: 40, 8: 25, 9: 20, 10: 30,
-            11: 35, 12: 25, 13: 40, 14: 30, 15: 35, 16: 40, 17: 20, 18: 20, 19: 20}
+# Health of the ordinary enemies 1 to 19: all at the low end of 20 to 40, so that one head
+# shot of the starting gun kills any of them and a body hit leaves it one more hit to take.
+# The levels with a time limit count on such kills: a second fight costs the walk to the next post.
+ENEMY_HP = {1: 20, 2: 20, 3: 20, 4: 20, 5: 20, 6: 20, 7: 20, 8: 20, 9: 20, 10: 20,
+            11: 20, 12: 20, 13: 20, 14: 20, 15: 20, 16: 20, 17: 20, 18: 20, 19: 20}
 
 # The order in which the early levels meet their bosses: the first ones are the weakest.
 BOSS_ORDER = [33, 31, 26, 27, 28, 29, 30, 25, 32, 24, 46, 34, 58, 59, 35, 53, 54, 36, 47, 37, 55,

@@ -78,8 +78,9 @@ def player_header(side, color):
     bar = "imgPlayerToTarget" if side == "Player" else "imgFriendToTarget"
     return ui("%sHeader" % side, rect(anchor, pivot=pivot, size=(350, 190), position=(-x * 16, -30)), [], [
         avatar("img%sAvatarOnHeader" % side, (x * 105, 30), color, 110),
-        label("txt%sNameOnHeader" % side, "", 30, (-x * 55, 55), 230, "#ffffff"),
-        label("txt%sLevelOnHeader" % side, "", 26, (-x * 55, 15), 230, "#ffffffb0"),
+        # narrow enough to stay clear of the VS between the two headers
+        label("txt%sNameOnHeader" % side, "", 30, (-x * 40, 55), 200, "#ffffff"),
+        label("txt%sLevelOnHeader" % side, "", 26, (-x * 40, 15), 200, "#ffffffb0"),
         ui("%sBar" % side, rect(size=(320, 26), position=(0, -60)), [image(BAR_BACK, "UI/BarBack")], [
             ui(bar, rect((0, 0.5), pivot=(0, 0.5), size=(312, 18), position=(4, 0)),
                [image(color, "UI/BarFill", "horizontal")])]),
@@ -99,7 +100,7 @@ def panel_start_battle():
                   avatar("imgPlayerAvatarOnVs", (-180, 180), PLAYER_COLOR, 220),
                   label("txtPlayerNameOnVs", "", 40, (-180, 20), 340),
                   label("txtPlayerLevelOnVs", "", 32, (-180, -30), 340, "#ffffffb0"),
-                  label("Vs", "VS", 110, (0, 100), 200, "#ffe066", key="DUEL_VS"),
+                  label("Vs", "VS", 110, (0, 125), 200, "#ffe066", key="DUEL_VS"),
                   avatar("imgFriendAvatarOnVs", (180, 180), FRIEND_COLOR, 220),
                   label("txtFriendNameOnVs", "", 40, (180, 20), 340),
                   label("txtFriendLevelOnVs", "", 32, (180, -30), 340, "#ffffffb0"),

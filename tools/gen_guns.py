@@ -164,8 +164,19 @@ def bullet_values(gun_id, path):
     sizes = {"pistol": (0.08, 0.32), "smg": (0.07, 0.3), "rifle": (0.08, 0.42), "sniper": (0.08, 0.6),
              "shotgun": (0.13, 0.22), "heavy": (0.09, 0.4), "launcher": (0.2, 0.45), "blaster": (0.1, 0.7)}
     width, length = sizes[family]
-    tracer = "#fff0a0" if family not in ("blaster", "launcher") else shade(accent, 1.25)
-    return {"radius": round(max(0.12, width * 0.9), 3), "size": [width, length, width], "color": tracer}
+    glow = "#ffc030" if family not in ("blaster", "launcher") else shade(accent, 1.25)
+    return {"radius": round(max(0.12, width * 0.9), 3), "size": [width, length, width],
+            "glowSize": [round(width * 2.2, 3), round(length * 1.3, 3), round(width * 2.2, 3)],
+            "trailSize": [round(width * 2.0, 3), 1, round(width * 2.0, 3)], "glow": glow + "99", "trail": glow + "80"}
+
+
+def tracer(core, glow, trail):
+    """What a bullet shows in flight: a white-hot core in a glow, and a streak that tapers
+    back towards the gun (the BulletTrail stretches it as the bullet flies)."""
+    return [node("Tracer", euler=[90, 0, 0], components=[look("capsule", core[0], core[1], lit=False)]),
+            node("Glow", euler=[90, 0, 0], components=[look("capsule", glow[0], glow[1], lit=False)]),
+            node("Trail", euler=[-90, 0, 0], components=[look("cone", trail[0], trail[1], lit=False),
+                                                         {"component": "BulletTrail"}])]
 
 
 def bullet_family(guns):
@@ -174,9 +185,7 @@ def bullet_family(guns):
         "name": "Bullet", "layer": LAYER_PLAYER_BULLET,
         "components": [sphere_collider("$radius", trigger=True), rigidbody(gravity=False),
                        {"component": "BulletController"}],
-        "children": [{"name": "Tracer", "euler": [90, 0, 0],
-                      "components": [{"component": "MeshLook", "shape": "capsule", "size": "$size", "color": "$color",
-                                      "lit": False}]}],
+        "children": tracer(("$size", "#fffbe8"), ("$glowSize", "$glow"), ("$trailSize", "$trail")),
     }
     return {"digits": 3, "members": members, "template": template}
 
@@ -197,8 +206,8 @@ def enemy_bullet():
     return {"name": "EnemyBullet", "layer": LAYER_ENEMY_BULLET,
             "components": [sphere_collider(0.15, trigger=True), rigidbody(gravity=False),
                            {"component": "EnemyBulletController"}],
-            "children": [node("Tracer", euler=[90, 0, 0],
-                              components=[look("capsule", [0.12, 0.5, 0.12], "#ff5030", lit=False)])]}
+            "children": tracer(([0.12, 0.5, 0.12], "#ffd8c8"), ([0.26, 0.65, 0.26], "#ff503099"),
+                               ([0.2, 1, 0.2], "#ff402080"))}
 
 
 def main():

@@ -75,7 +75,7 @@ def ui(name, rect_component, components=(), children=(), active=None):
 def panel_main():
     # the shadow comes first, so it is drawn under the title
     # narrow enough to clear the lucky-slot button on its left
-    title = ui("Title", rect((0.5, 1), pivot=(0.5, 1), size=(560, 130), position=(0, -175)), [], [
+    title = ui("Title", rect((0.5, 1), pivot=(0.5, 1), size=(480, 130), position=(0, -175)), [], [
         ui("Shadow", rect((0, 0), (1, 1), size=(0, 0), position=(5, -7)), text("TARVOLO", 92, "#00000060")),
         ui("Text", stretch(), text("TARVOLO", 92, TITLE_COLOR))])
     wanted = ui("WantedBadge", rect((0, 1), pivot=(0, 1), size=(150, 150), position=(34, -380)),
@@ -99,18 +99,19 @@ def score_group():
     return ui("TxtScore", rect((0, 1), pivot=(0, 1), size=(360, 90), position=(30, -40)), [], [
         ui("Caption", rect((0, 1), pivot=(0, 1), size=(360, 34), position=(0, 0)),
            text("SCORE", 28, "#ffffffb0", "middleLeft", key="SCORE")),
-        ui("txtUserScore", rect((0, 1), pivot=(0, 1), size=(360, 56), position=(0, -32)),
+        ui("txtUserScore", rect((0, 1), pivot=(0, 1), size=(360, 56), position=(0, -36)),
            text("0", 50, "#ffffff", "middleLeft")),
     ], active=False)
 
 
 def coin_bar():
-    return ui("CoinBar", rect((1, 1), pivot=(1, 1), size=(250, 74), position=(-24, -38)),
+    # wide enough for a seven-digit count at nearly its full size
+    return ui("CoinBar", rect((1, 1), pivot=(1, 1), size=(290, 74), position=(-24, -38)),
               [image(BAR_BACK, "UI/CoinBarBack")], [
-                  ui("rectIconCoin", rect((1, 1), pivot=(0.5, 0.5), size=(58, 58), position=(-125, -37)),
+                  ui("rectIconCoin", rect((1, 1), pivot=(0.5, 0.5), size=(58, 58), position=(-255, -37)),
                      [image("#f2c230", "UI/Coin")],
                      [ui("Mark", rect(size=(20, 30)), [image("#c8961e")])]),
-                  ui("txtUserCoin", rect((1, 1), pivot=(0, 0.5), size=(108, 60), position=(-88, -37)),
+                  ui("txtUserCoin", rect((1, 1), pivot=(0, 0.5), size=(200, 60), position=(-218, -37)),
                      text("0", 38, "#ffe066", "middleLeft")),
               ])
 

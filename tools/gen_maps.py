@@ -32,10 +32,10 @@ LATERAL_LIMIT = 2.6               # how far the road's centre strays across the 
 GATE_FIGHTS = 2                   # stretches beyond the last stop a fight can reach
 # Lengths along a stretch. Together they make the player's run from one stop to the next,
 # which the time-limited levels count: short enough that a level's enemies fit in its time.
-FIGHT_DISTANCE = (5.6, 6.8)       # stop to post
-RUN_TO_STOP = (1.8, 2.6)          # corner to stop
+FIGHT_DISTANCE = (4.2, 5.0)       # stop to post
+RUN_TO_STOP = (1.3, 1.8)          # corner to stop
 FIRST_RUN = 3.0                   # home to the first stop
-BEYOND_POST = (1.8, 2.2)          # post to the corner where the enemy comes in
+BEYOND_POST = (1.3, 1.6)          # post to the corner where the enemy comes in
 BLOCK_ROLES = ["road", "road2", "ramp", "home"]
 ROLES_PER_MAP = 10                # block family numbers: map * 10 + role
 RAMP_FOOT = 0.6                   # how far flat ground reaches under the foot of a slope
@@ -44,6 +44,10 @@ HAND_HEIGHT = 0.85                # a character's gun hand above its feet
 LEGS_HEIGHT = 0.35                # the lowest shot at an enemy that the ground must let through
 SHOT_CLEARANCE = 0.1
 MAX_SLOPE = 0.42                  # rise per unit of a slope the characters run up
+# A post stands at most this much higher than its stop per unit between them: from further below,
+# the post's edge hides the enemy's body and a shot a little low (the spread of high levels)
+# strikes the ground instead.
+MAX_POST_RISE = 0.3
 
 # Camera background of each map (the level's colour table); map 0 uses entry 0, map m entry m - 1.
 MAP_COLORS = [
@@ -262,7 +266,7 @@ class MapBuilder:
         rng, style = self.rng, self.style
         step_chance = 0 if index == 1 else style["step"] * (0.5 if self.gentle else 1)
         run_rise = rng.uniform(*style["stepRise"]) if rng.chance(step_chance) else 0.0
-        post_rise = rng.uniform(*style["postRise"]) * (0.8 if self.gentle else 1)
+        post_rise = min(rng.uniform(*style["postRise"]) * (0.8 if self.gentle else 1), MAX_POST_RISE * self.fight)
         sloped_approach = rng.chance(style["ramp"])
         if self.gentle:
             last_kind = "ramp"

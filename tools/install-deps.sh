@@ -8,9 +8,10 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libssl-dev nlohmann-json3-dev libcurl4-openssl-dev libenet-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libglm-dev
+  libsdl2-dev libsdl2-mixer-dev libglm-dev libstb-dev
   libspdlog-dev libcli11-dev
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core time
+  clang-14 libclang-rt-14-dev
   libgl-dev libgl1-mesa-dri zlib1g-dev
 )
 

@@ -1,5 +1,6 @@
 #include "app/autoplay_bot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -20,6 +21,7 @@
 #include "level/layers.h"
 #include "level/level_probe.h"
 #include "level/player_controller.h"
+#include "level/scoring_tables.h"
 #include "profile/game_master.h"
 #include "services/scripted_services.h"
 #include "services/service_set.h"
@@ -39,6 +41,10 @@ constexpr float kShieldSlackDegrees = 4;
 constexpr float kBulletAllowance = 0.15f;
 // Mixed into the run's seed so the bot's draws do not mirror the game's.
 constexpr std::uint64_t kBotSeedSalt = 0x5b07'a1d0'0000'0001ULL;
+// The chest point stands this high above the feet of a figure of size 1.
+constexpr float kChestHeight = 0.6f;
+constexpr float kGoodTimingSdSeconds = 0.020f;
+constexpr float kCasualTimingSdSeconds = 0.045f;
 
 // The reward panels' buttons the bot answers, under the UI root, first match first: it takes
 // every prize as offered, plays a free slot spin, declines the adverts that would double a
@@ -77,7 +83,30 @@ WorldShape GrownByABullet(WorldShape shape) {
   return shape;
 }
 
+// Where a bot that aims at `aim` wants the gun to point on the enemy whose head this is.
+Vector3 AimPointOf(const Collider& head, AimPoint aim) {
+  const Vector3 headCentre = head.worldShape().a;
+  const EnemyController* enemy = head.gameObject().GetComponentInParent<EnemyController>();
+  if (aim == AimPoint::Head || !enemy) return headCentre;
+  const Animator* model = enemy->ani.Get();
+  const float size = model ? model->transform().lossyScale().y : 1.0f;
+  return enemy->transform().position() + Vector3::up() * (kChestHeight * size);
+}
+
 }  // namespace
+
+std::optional<AutoplaySettings> PlayerModel(std::string_view name) {
+  if (name == "perfect") return AutoplaySettings{};
+  if (name == "good") return AutoplaySettings{.timingSdSeconds = kGoodTimingSdSeconds};
+  if (name == "casual") return AutoplaySettings{.timingSdSeconds = kCasualTimingSdSeconds, .aim = AimPoint::Chest};
+  return std::nullopt;
+}
+
+std::optional<AimPoint> AimPointNamed(std::string_view name) {
+  if (name == "head") return AimPoint::Head;
+  if (name == "chest") return AimPoint::Chest;
+  return std::nullopt;
+}
 
 AutoplayBot::AutoplayBot(const Engine& engine, AutoplaySettings settings)
     : engine_(engine), settings_(settings), random_(settings.seed ^ kBotSeedSalt) {}
@@ -196,21 +225,75 @@ bool AutoplayBot::ShotIsDue(const LevelProbe& probe) {
     lastOffset_.reset();
     waitingForClearWay_ = false;
     tapAt_.reset();
+    timingError_.reset();
+    nearing_ = false;
+    holdingFire_ = false;
   }
   const double now = engine_.time().unscaledTime;
+  if (deliberateMiss_) {
+    const float off = Vector3::Angle(ray.direction, (head->worldShape().a - ray.origin).normalized());
+    return off >= kMissLeastDegrees && off <= kMissMostDegrees;
+  }
+  if (Anticipates()) return ForeseenShotIsDue(ray, AimPointOf(*head, settings_.aim), *head);
   if (tapAt_) {
     if (now + 1e-6 < *tapAt_) return false;
     tapAt_.reset();
     return true;
   }
-  if (deliberateMiss_) {
-    const float off = Vector3::Angle(ray.direction, (head->worldShape().a - ray.origin).normalized());
-    return off >= kMissLeastDegrees && off <= kMissMostDegrees;
-  }
   if (!ShotSeen(ray, *head)) return false;
   if (settings_.reactionSeconds <= 0) return true;
   tapAt_ = now + settings_.reactionSeconds;
   return false;
+}
+
+bool AutoplayBot::Anticipates() const { return settings_.timingSdSeconds > 0 || settings_.aim != AimPoint::Head; }
+
+bool AutoplayBot::ForeseenShotIsDue(const MuzzleRay& ray, Vector3 aim, const Collider& head) {
+  // The swing turns the gun up and down only: the ray's elevation against the aim point's,
+  // and how fast it changes, tell when the gun will point there.
+  const double now = engine_.time().unscaledTime;
+  const float offset = ElevationDegrees(ray.direction) - ElevationDegrees((aim - ray.origin).normalized());
+  const std::optional<float> last = lastOffset_;
+  const double frame = now - lastLook_;
+  lastOffset_ = offset;
+  lastLook_ = now;
+  if (!last || frame <= 0) return false;
+  const double rate = (offset - *last) / frame;
+  const bool crossed = (offset <= 0) != (*last <= 0);
+  const bool wasNearing = nearing_;
+  nearing_ = !crossed && rate != 0 && offset * rate < 0;
+  if (holdingFire_) {
+    // Fire was held for this pass: the next one begins once the gun has swung away.
+    holdingFire_ = nearing_ || crossed;
+    return false;
+  }
+  if (nearing_ || crossed) {
+    // The moment the offset comes to zero, foreseen again each frame as the gun comes closer.
+    if (!timingError_) timingError_ = TimingError();
+    tapAt_ = now - offset / rate + *timingError_ + settings_.reactionSeconds;
+  } else if (wasNearing && !tapAt_) {
+    // The swing turned short of the aim point: its closest was the last frame.
+    if (!timingError_) timingError_ = TimingError();
+    tapAt_ = now - frame + std::max(*timingError_, 0.0) + settings_.reactionSeconds;
+  }
+  if (!tapAt_ || now + frame / 2 < *tapAt_) return false;
+  tapAt_.reset();
+  timingError_.reset();
+  // A person sees the boss's shield in front of the aim point and waits for the next pass.
+  const EnemyController* enemy = head.gameObject().GetComponentInParent<EnemyController>();
+  const Vector3 toAim = aim - ray.origin;
+  if (enemy && !ShieldLetsThrough({ray.origin, toAim.normalized()}, toAim.magnitude(), *enemy)) {
+    holdingFire_ = true;
+    return false;
+  }
+  return true;
+}
+
+double AutoplayBot::TimingError() {
+  // Box-Muller: two uniform draws make one standard normal one.
+  const double u1 = std::max(static_cast<double>(random_.value()), 1e-9);
+  const double u2 = random_.value();
+  return settings_.timingSdSeconds * std::sqrt(-2 * std::log(u1)) * std::cos(2 * Mathf::PI * u2);
 }
 
 bool AutoplayBot::ShotSeen(const MuzzleRay& ray, const Collider& head) {
@@ -312,6 +395,7 @@ void PlayTally::Observe(const Engine& engine) {
   if (level) {
     ObserveLevel(*level);
     ListenForHeadShots(engine, *level);
+    WatchCountdown(*level);
   }
   WatchCourse(engine, level);
 }
@@ -351,6 +435,8 @@ void PlayTally::ObserveLevel(GameController& level) {
     playerState_ = GameController::kPlayerInitial;
     enemyIndex_ = 0;
     playerDead_ = false;
+    countdownRunning_ = false;
+    countdownLimit_ = 0;
   }
   if (level.playerState == GameController::kPlayerFired && playerState_ != GameController::kPlayerFired) {
     ++counts_.shots;
@@ -368,6 +454,29 @@ void PlayTally::ObserveLevel(GameController& level) {
   playerDead_ = dead;
   gameState_ = level.gameState;
   playerState_ = level.playerState;
+}
+
+void PlayTally::WatchCountdown(const GameController& level) {
+  const bool counting = level.clearLevelMode == kTimeLimitRequirement;
+  if (!countdownRunning_) {
+    // A countdown starts once per level: it ran out or stopped if it is already low.
+    if (!counting || level.gameState != GameController::kGameRunning || countdownLimit_ > 0) return;
+    countdownRunning_ = true;
+  }
+  if (counting) {
+    countdownLimit_ = std::max(countdownLimit_, static_cast<double>(level.realtimeCountdown));
+    countdownLeft_ = level.realtimeCountdown;
+  }
+  const double limit = static_cast<double>(std::lround(countdownLimit_));
+  if (counting && level.gameState == GameController::kGameOver && level.requireTimeCountdown <= 0) {
+    ++counts_.timeOuts;
+    counts_.timeLimitUsed.push_back(1);
+    countdownRunning_ = false;
+  } else if (!counting && limit > 0) {
+    // The countdown stops when the boss comes.
+    counts_.timeLimitUsed.push_back((limit - countdownLeft_) / limit);
+    countdownRunning_ = false;
+  }
 }
 
 }  // namespace tarvolo

@@ -9,6 +9,11 @@
 // enemy, early or late in the swing). Its own draws come from a generator of its own, seeded
 // from the run's seed, so they never change what the game draws.
 //
+// With a timing error it plays as a person does: it sees the gun swing towards its aim point
+// (the head or the chest), foresees the moment the gun will point there, and taps at that
+// moment plus an error drawn for each shot, early or late. Like a person it holds its fire
+// in a pass in which a boss's spinning shield would stand between the gun and its aim.
+//
 // Between fights it waits while the character walks to the exit gate, presses the claim
 // button of a completed wanted list, after a death presses the continue button, and after a
 // game over the replay button. It spins the boss reward wheel and the free slot spin, takes
@@ -21,6 +26,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/input.h"
 #include "engine/object.h"
@@ -36,13 +43,27 @@ class GameController;
 class LevelProbe;
 struct MuzzleRay;
 
+/// Where on the enemy the bot aims.
+enum class AimPoint { Head, Chest };
+
 struct AutoplaySettings {
   /// Game time (unscaled) from the moment the bot sees its shot to its tap.
   float reactionSeconds = 0;
   /// Share of shots, 0 to 1, fired on purpose to miss.
   float missRate = 0;
+  /// Standard deviation of the Gaussian error of each tap against the foreseen moment; 0
+  /// taps at the moment itself.
+  float timingSdSeconds = 0;
+  AimPoint aim = AimPoint::Head;
   std::uint64_t seed = 1;
 };
+
+/// The player models: "perfect" taps at the best moment at the head, "good" aims at the head
+/// with a timing error of 20 ms standard deviation, "casual" at the chest with 45 ms. Nothing
+/// for another name.
+std::optional<AutoplaySettings> PlayerModel(std::string_view name);
+/// "head" or "chest"; nothing for another name.
+std::optional<AimPoint> AimPointNamed(std::string_view name);
 
 class AutoplayBot : public InputSource {
  public:
@@ -80,6 +101,14 @@ class AutoplayBot : public InputSource {
   bool WatchPlayingVideo() const;
   /// Follows the swing while a tap would fire; true when this frame is the one to tap.
   bool ShotIsDue(const LevelProbe& probe);
+  /// Whether the bot aims as a person with a timing error does, rather than at the exact
+  /// frame in which the ray meets the head.
+  bool Anticipates() const;
+  /// The person's way: foresees when the ray will point at `aim` and taps at that moment
+  /// plus this shot's error; true when this frame is the one to tap.
+  bool ForeseenShotIsDue(const MuzzleRay& ray, Vector3 aim, const Collider& head);
+  /// A draw of the Gaussian timing error, in seconds.
+  double TimingError();
   /// Whether this frame is the one the bot would choose to fire at the head in: the ray meets
   /// the head, at or past its closest to the centre in this pass, with nothing in the way.
   bool ShotSeen(const MuzzleRay& ray, const Collider& head);
@@ -106,6 +135,14 @@ class AutoplayBot : public InputSource {
   bool waitingForClearWay_ = false;
   /// When a shot has been seen and waits out the reaction time: the unscaled time to tap.
   std::optional<double> tapAt_;
+  /// This shot's timing error, drawn when the gun first swings towards the aim point.
+  std::optional<double> timingError_;
+  /// The unscaled time of the previous frame of the chance.
+  double lastLook_ = 0;
+  /// The gun swung towards the aim point in the last frame.
+  bool nearing_ = false;
+  /// The shield stood in the way at the tap: no tap until the gun has swung away.
+  bool holdingFire_ = false;
 };
 
 /// What a run has come to, counted from the game's own state and events.
@@ -119,6 +156,11 @@ struct PlayCounts {
   int bossesKilled = 0;
   /// Volleys: one per tap that fired.
   int shots = 0;
+  /// Levels lost because their time limit ran out.
+  int timeOuts = 0;
+  /// For each time-limited level that came to its end or its boss: the share of its limit
+  /// used when the countdown stopped (1 when it ran out).
+  std::vector<double> timeLimitUsed;
   /// Hits on an enemy's head, as the game marks them with its head-shot sound; unknown while
   /// the sound setting is off or the audio is not the headless recorder.
   std::optional<int> headShots;
@@ -149,6 +191,7 @@ class PlayTally {
   void WatchCourse(const Engine& engine, const GameController* level);
   void ObserveLevel(GameController& level);
   void ListenForHeadShots(const Engine& engine, const GameController& level);
+  void WatchCountdown(const GameController& level);
 
   PlayCounts counts_;
   Handle<GameController> level_;
@@ -157,6 +200,10 @@ class PlayTally {
   int playerState_ = 0;
   int enemyIndex_ = 0;
   bool playerDead_ = false;
+  /// The running countdown of a time-limited level, its whole limit in seconds and what is left.
+  bool countdownRunning_ = false;
+  double countdownLimit_ = 0;
+  double countdownLeft_ = 0;
   int restores_ = 0;
   std::size_t soundsHeard_ = 0;
   Course course_;

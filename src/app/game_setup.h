@@ -28,7 +28,18 @@ std::uint64_t ChooseSeed(const Options& options);
 /// An engine with every service of a real run (the profile store at
 /// <data>/profile.db, the system clock, the device identifier, the asset and data folders),
 /// the game installed, and the first scene due at the end of the first frame.
-std::unique_ptr<Engine> CreateGameEngine(std::uint64_t seed, const GamePaths& paths);
+/// `roomServer`, when given, takes the place of the settings' room server.
+std::unique_ptr<Engine> CreateGameEngine(std::uint64_t seed, const GamePaths& paths,
+                                         const std::optional<RoomServerAddress>& roomServer = std::nullopt);
+
+/// Writes a profile that has come to `level` the way a run of cleared levels leaves it: the
+/// level, its map and, past the fixed tables, the schedule of requirement levels, drawn from
+/// `seed`. Called before the first frame, so GameMaster reads it when it loads the profile.
+void ForgeProfileAtLevel(Engine& engine, int level, std::uint64_t seed);
+
+/// The settings of the autoplay bot the options ask for: the player model's (a flawless bot
+/// without one), with what the options set on their own taking its place.
+AutoplaySettings AutoplaySettingsOf(const Options& options, std::uint64_t seed);
 
 /// Hands the game to the autoplay bot of the options: the bot becomes the engine's input
 /// source (the caller clears it before the bot goes), and the scripted advert service takes

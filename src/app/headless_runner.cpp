@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <limits>
 #include <ostream>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +11,7 @@
 
 #include "app/autoplay_bot.h"
 #include "app/data_folder_lock.h"
+#include "app/duel_autoplay.h"
 #include "app/game_setup.h"
 #include "app/paths.h"
 #include "level/game_controller.h"
@@ -62,6 +65,16 @@ void AddPlay(nlohmann::json& summary, const Engine& engine, const PlayCounts& co
   summary["bosses_killed"] = counts.bossesKilled;
   summary["shots"] = counts.shots;
   summary["head_shots"] = counts.headShots ? nlohmann::json(*counts.headShots) : nlohmann::json();
+  summary["levels_lost"] = counts.levelsLost;
+  summary["time_outs"] = counts.timeOuts;
+  summary["time_limit_used"] = counts.timeLimitUsed;
+}
+
+// With a number of levels or tries to play and no frame limit, the run takes what it takes.
+long FrameLimit(const Options& options) {
+  if (options.frames) return *options.frames;
+  if (!options.autoplay) return kDefaultHeadlessFrames;
+  return options.levels || options.tries ? std::numeric_limits<long>::max() : kDefaultAutoplayFrames;
 }
 
 }  // namespace
@@ -75,6 +88,7 @@ std::string StepUntilDone(Engine& engine, PlayTally& tally, const RunLimits& lim
       return "an asset is missing or broken: " + *fault;
     }
     if (std::string reason = probe.stopReason(); !reason.empty()) return reason;
+    if (limits.untilCleared && tally.counts().levelsCleared > 0) return "the level has been cleared";
     if (limits.levels && tally.counts().levelsEnded() >= *limits.levels) {
       return std::to_string(*limits.levels) + (*limits.levels == 1 ? " level has ended" : " levels have ended");
     }
@@ -94,20 +108,29 @@ int RunHeadless(const Options& options, std::ostream& out) {
   const std::optional<DataFolderLock> lock = DataFolderLock::Take(paths.dataDir);
   if (!lock) return 1;
   const std::uint64_t seed = ChooseSeed(options);
-  const long frames = options.frames.value_or(options.autoplay ? kDefaultAutoplayFrames : kDefaultHeadlessFrames);
+  if (options.startLevel && std::filesystem::exists(paths.dataDir / kProfileStoreFileName)) {
+    spdlog::error("--start-level writes a profile of its own: {} has one already", paths.dataDir.string());
+    return 2;
+  }
+  const long frames = FrameLimit(options);
   spdlog::info("headless run: {} frames, seed {}, data in {}{}", frames, seed, paths.dataDir.string(),
                options.autoplay ? ", the bot plays" : "");
 
   const auto started = std::chrono::steady_clock::now();
-  std::unique_ptr<Engine> engine = CreateGameEngine(seed, paths);
-  const std::unique_ptr<AutoplayBot> bot = options.autoplay ? StartAutoplay(*engine, options, seed) : nullptr;
+  std::unique_ptr<Engine> engine = CreateGameEngine(seed, paths, options.roomServer);
+  if (options.startLevel) ForgeProfileAtLevel(*engine, static_cast<int>(*options.startLevel), seed);
+  const std::unique_ptr<AutoplayBot> bot =
+      options.autoplay && !options.duel ? StartAutoplay(*engine, options, seed) : nullptr;
+  const std::unique_ptr<DuelAutoplayBot> duelBot = options.duel ? StartDuelAutoplay(*engine) : nullptr;
   PlayTally tally;
   const RunLimits limits{
       .frames = frames,
-      .levels = options.levels,
+      .levels = options.tries ? options.tries : options.levels,
+      .untilCleared = options.tries.has_value(),
       .stillSeconds = options.autoplay ? std::optional<float>(kAutoplayStillSeconds) : std::nullopt,
   };
-  const std::string stopped = StepUntilDone(*engine, tally, limits);
+  const std::string stopped =
+      duelBot ? StepDuelUntilDone(*engine, *duelBot, frames) : StepUntilDone(*engine, tally, limits);
   const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
   if (const std::optional<std::string>& fault = engine->assetFault()) {
     engine->SetInputSource(nullptr);
@@ -118,6 +141,7 @@ int RunHeadless(const Options& options, std::ostream& out) {
   nlohmann::json summary = Summary(*engine, seed, wall.count(), paths);
   summary["stopped"] = stopped;
   AddPlay(summary, *engine, tally.counts());
+  if (duelBot) AddDuelSummary(summary, *duelBot);
   out << summary.dump() << std::endl;
   engine->SetInputSource(nullptr);
   return 0;

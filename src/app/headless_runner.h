@@ -19,7 +19,8 @@ inline constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
 /// Runs the game headless as `options` say and writes the summary to `out`
 /// ({"frames", "game_seconds", "wall_seconds", "seed", "scene", "data_dir", "stopped", and what
 /// the play came to: "levels_cleared", "level", "score", "best_score", "coins", "deaths",
-/// "continues", "enemies_killed", "bosses_killed", "shots", "head_shots"}). Returns the
+/// "continues", "enemies_killed", "bosses_killed", "shots", "head_shots", "levels_lost",
+/// "time_outs", "time_limit_used"}). Returns the
 /// process's exit code.
 int RunHeadless(const Options& options, std::ostream& out);
 
@@ -31,6 +32,8 @@ struct RunLimits {
   long frames = kDefaultHeadlessFrames;
   /// Stop once this many levels have ended, cleared or lost.
   std::optional<long> levels;
+  /// Stop at the first cleared level.
+  bool untilCleared = false;
   /// Stop once the game's course has stood still this long.
   std::optional<float> stillSeconds;
 };

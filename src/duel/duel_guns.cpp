@@ -26,7 +26,10 @@ const MethodTable& RemoteGunController::Methods() {
 }
 
 void RemoteGunController::Fire(Vector3 pos, Vector3 forw) {
+  std::erase_if(inFlight_, [](const Handle<GameObject>& bullet) { return bullet.Get() == nullptr; });
+  if (inFlight_.size() >= kMostBulletsInFlight) return;
   if (GameObject* bullet = Shoot(pos, Quaternion::identity(), forw, 0)) {
+    inFlight_.emplace_back(bullet);
     if (auto* shot = bullet->GetComponent<BulletController>()) shot->SetDamage(damage);
   }
 }

@@ -4,6 +4,10 @@
 // mirrors of the opponent's enemies.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
+#include "engine/game_object.h"
 #include "level/bullet_controller.h"
 #include "level/gun_controller.h"
 
@@ -21,9 +25,16 @@ class RemoteGunController : public GunController {
   TARVOLO_COMPONENT(RemoteGunController)
 
  public:
+  /// Bullets a mirror shows at once: two volleys of the largest gun (six bullets, each
+  /// flying a second) and some; an opponent who sends more shots sees them dropped.
+  static constexpr std::size_t kMostBulletsInFlight = 16;
+
   using GunController::Fire;
   /// One harmless bullet from `pos` along `forw`.
   void Fire(Vector3 pos, Vector3 forw);
+
+ private:
+  std::vector<Handle<GameObject>> inFlight_;
 };
 
 class LocalBulletController : public BulletController {

@@ -19,21 +19,34 @@ bool DuelProbe::TapWouldFireAtEnemy() const {
          duel->enemyState == OnlineArenaController::kEnemyWaiting;
 }
 
-bool DuelProbe::AimIsOnHead() const {
+bool DuelProbe::RayMeets(const Collider& collider) const {
   // Longer than any fight: the ray only has to reach the enemy's post.
   constexpr float kReach = 100;
-  if (!TapWouldFireAtEnemy()) return false;
-  const OnlineArenaController* duel = arena();
-  const LocalPlayerController* player = duel->localPlayer();
+  const LocalPlayerController* player = arena()->localPlayer();
   const GunController* gun = player ? player->scriptGunController.Get() : nullptr;
   const GameObject* muzzle = gun ? gun->firePos.Get() : nullptr;
-  const LocalEnemyController* enemy = duel->currentEnemy();
-  const Collider* head = enemy ? enemy->HeadCollider() : nullptr;
-  if (!muzzle || !head) return false;
+  if (!muzzle) return false;
   float distance = 0;
   Vector3 normal;
-  return RayIntersect(head->worldShape(), muzzle->transform().position(), muzzle->transform().forward(), kReach,
+  return RayIntersect(collider.worldShape(), muzzle->transform().position(), muzzle->transform().forward(), kReach,
                       distance, normal);
+}
+
+bool DuelProbe::AimIsOnHead() const {
+  if (!TapWouldFireAtEnemy()) return false;
+  const LocalEnemyController* enemy = arena()->currentEnemy();
+  const Collider* head = enemy ? enemy->HeadCollider() : nullptr;
+  return head && RayMeets(*head);
+}
+
+bool DuelProbe::AimIsOnBodyOnly() const {
+  if (!TapWouldFireAtEnemy() || AimIsOnHead()) return false;
+  const LocalEnemyController* enemy = arena()->currentEnemy();
+  if (!enemy) return false;
+  for (const Collider* collider : enemy->gameObject().GetComponentsInChildren<Collider>()) {
+    if (collider->gameObject().CompareTag("EnemyBody") && RayMeets(*collider)) return true;
+  }
+  return false;
 }
 
 }  // namespace tarvolo

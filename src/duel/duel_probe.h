@@ -5,6 +5,7 @@
 
 namespace tarvolo {
 
+class Collider;
 class Engine;
 class OnlineArenaController;
 
@@ -18,8 +19,13 @@ class DuelProbe {
   bool TapWouldFireAtEnemy() const;
   /// A tap would fire and the muzzle's ray meets the current enemy's head.
   bool AimIsOnHead() const;
+  /// A tap would fire and the muzzle's ray meets the current enemy's body but not its head.
+  bool AimIsOnBodyOnly() const;
 
  private:
+  /// The muzzle's ray meets `collider`.
+  bool RayMeets(const Collider& collider) const;
+
   const Engine& engine_;
 };
 

@@ -1,12 +1,29 @@
 #include "duel/loopback_network.h"
 
+#include <algorithm>
+
 namespace tarvolo {
 
 LoopbackNetwork::LoopbackNetwork()
     : server_([this](ConnectionId connection, Channel /*channel*/, std::vector<std::uint8_t> bytes) {
         auto found = clients_.find(connection);
         if (found != clients_.end()) found->second->Deliver(std::move(bytes), delaySeconds_);
-      }) {}
+      },
+              [this](ConnectionId connection) {
+                auto found = clients_.find(connection);
+                if (found == clients_.end()) return;
+                LoopbackClient* client = found->second;
+                clients_.erase(found);
+                client->Closed();
+              },
+              [this] { return seconds_; }) {}
+
+void LoopbackNetwork::Elapse(ConnectionId connection, float seconds) {
+  // The server's clock runs with the clients' frames, as far as the furthest of them.
+  double& elapsed = elapsedByClient_[connection];
+  elapsed += seconds;
+  seconds_ = std::max(seconds_, elapsed);
+}
 
 ConnectionId LoopbackNetwork::Attach(LoopbackClient& client) {
   ConnectionId connection = nextConnection_++;
@@ -17,11 +34,18 @@ ConnectionId LoopbackNetwork::Attach(LoopbackClient& client) {
 
 void LoopbackNetwork::Detach(ConnectionId connection) {
   clients_.erase(connection);
+  elapsedByClient_.erase(connection);
   server_.OnDisconnected(connection);
 }
 
 void LoopbackClient::Deliver(std::vector<std::uint8_t> bytes, float delaySeconds) {
   inFlight_.push_back({delaySeconds, std::move(bytes)});
+}
+
+void LoopbackClient::Closed() {
+  connection_ = 0;
+  inFlight_.clear();
+  TransportLost(DisconnectCause::ConnectionLost);
 }
 
 bool LoopbackClient::OpenTransport() {
@@ -42,6 +66,7 @@ void LoopbackClient::SendToServer(Channel /*channel*/, std::vector<std::uint8_t>
 }
 
 void LoopbackClient::PollTransport(float seconds) {
+  if (connection_ != 0) network_.Elapse(connection_, seconds);
   // Every message waits the same delay, so the due ones are a prefix and arrive in order.
   std::size_t due = 0;
   for (InFlight& message : inFlight_) {

@@ -22,17 +22,22 @@ class LoopbackNetwork {
   /// The one-way delay of every message, in seconds of the receiving client's frame time.
   void SetDelay(float seconds) { delaySeconds_ = seconds; }
   const RoomServer& server() const { return server_; }
+  RoomServer& server() { return server_; }
 
   // --- used by LoopbackClient ------------------------------------------------------------
   ConnectionId Attach(LoopbackClient& client);
   void Detach(ConnectionId connection);
   void FromClient(ConnectionId connection, std::span<const std::uint8_t> bytes) { server_.OnMessage(connection, bytes); }
+  /// A client's frame of `seconds` went by.
+  void Elapse(ConnectionId connection, float seconds);
 
  private:
   RoomServer server_;
   std::map<ConnectionId, LoopbackClient*> clients_;
   ConnectionId nextConnection_ = 1;
   float delaySeconds_ = 0;
+  std::map<ConnectionId, double> elapsedByClient_;
+  double seconds_ = 0;
 };
 
 class LoopbackClient : public RoomClient {
@@ -42,6 +47,8 @@ class LoopbackClient : public RoomClient {
 
   /// A message from the server, due after `delaySeconds` of this client's frames.
   void Deliver(std::vector<std::uint8_t> bytes, float delaySeconds);
+  /// The server turned this client out: the connection is lost.
+  void Closed();
 
  protected:
   bool OpenTransport() override;

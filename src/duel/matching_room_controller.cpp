@@ -7,6 +7,8 @@
 #include "engine/random.h"
 #include "level/ui_toggles.h"
 #include "profile/loading_home_scene.h"
+#include "server/peer_text.h"
+#include "services/service_set.h"
 
 namespace tarvolo {
 
@@ -69,7 +71,8 @@ void MatchingRoomController::ConnectToGameServer() {
     OnDisconnected(DisconnectCause::ServerUnreachable);
     return;
   }
-  service->SetNickname(kNickname);
+  // The room knows the player by the name the leaderboards sign in with, cut to what a label shows.
+  service->SetNickname(CleanPlayerName(ServicesOf(engine()).settings.playerName));
   service->SetGameVersion(gameVersion);
   if (!service->ConnectUsingSettings()) spdlog::warn("matchmaking: a connection is already open or being made");
 }

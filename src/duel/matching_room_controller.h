@@ -28,9 +28,6 @@ class MatchingRoomController : public Component, public NetworkListener {
   TARVOLO_COMPONENT(MatchingRoomController)
 
  public:
-  /// Every player shows this name to the service; the duel shows names of its own.
-  static constexpr const char* kNickname = "Player Name";
-
   void StartConnectToServer();
   void ConnectToGameServer();
   void OnClickExitFromConnecting();

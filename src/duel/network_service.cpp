@@ -13,15 +13,38 @@ const MethodTable& NetworkView::Methods() {
 
 NetworkService* NetworkView::Service() const { return NetworkService::Of(engine()); }
 
-void NetworkView::SetViewId(int viewId) {
+std::size_t Refusals::total() const {
+  std::size_t sum = 0;
+  for (std::size_t count : byKind) sum += count;
+  return sum;
+}
+
+const char* RefusalName(Refusal kind) {
+  switch (kind) {
+    case Refusal::NotARemoteCall: return "a method that is not a remote call";
+    case Refusal::WrongSender: return "a call or stream it may not send on that view";
+    case Refusal::WrongArguments: return "a call with the wrong arguments";
+    case Refusal::NoSuchView: return "a message for a view that is not here";
+    case Refusal::SpawnOutOfRange: return "a spawn outside its view ids";
+    case Refusal::SpawnOfTakenView: return "a spawn with a view id used before";
+    case Refusal::TooMany: return "more calls of a kind than a duel has";
+    case Refusal::QueueFull: return "more than this device holds while paused";
+    case Refusal::Malformed: return "a malformed message";
+    case Refusal::kCount: break;
+  }
+  return "?";
+}
+
+bool NetworkView::SetViewId(int viewId) {
   NetworkService* service = Service();
   if (registered_ && service != nullptr) service->UnregisterView(*this);
   registered_ = false;
   viewId_ = viewId;
   if (viewId_ > 0 && service != nullptr) {
-    service->RegisterView(*this);
-    registered_ = true;
+    registered_ = service->RegisterView(*this);
+    if (!registered_) viewId_ = 0;
   }
+  return viewId_ == viewId;
 }
 
 void NetworkView::Awake() {

@@ -4,7 +4,9 @@
 // an engine system (so it lives across scene loads).
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <map>
 #include <string>
 #include <string_view>
@@ -13,6 +15,7 @@
 #include "engine/component.h"
 #include "engine/engine.h"
 #include "engine/method_table.h"
+#include "server/room_protocol.h"
 
 namespace tarvolo {
 
@@ -114,9 +117,56 @@ class StateSerializer {
   virtual void SerializeState(StateStream& stream) = 0;
 };
 
-/// View ids of a player's objects are actorNumber * kViewIdsPerActor + 1, + 2, ...; ids below
-/// kViewIdsPerActor belong to the scene and are the same on every device.
-inline constexpr int kViewIdsPerActor = 1000;
+/// Who may send a remote call on a view, as the server stamps the sender.
+enum class CallSender {
+  ViewOwner,  // the player whose range the view id is in (the room's master for scene views)
+  Master,     // the room's master client
+  AnyPeer,    // any member of the room
+};
+
+/// One remote call a networked component accepts from the network.
+struct RemoteCallRule {
+  std::string_view method;
+  std::size_t argCount = 0;
+  CallSender from = CallSender::ViewOwner;
+  /// The first argument is the view id of a new object of the sender: it must lie in the
+  /// sender's range and never have been used in this room.
+  bool spawnsView = false;
+  /// How many of these calls one sender may have run in a room; 0: no limit.
+  int maxPerSender = 0;
+};
+
+/// A component that the network can call. Only the calls it lists run when they come from
+/// another device; every other method of its table stays local (delayed calls, buttons).
+class RemoteCallReceiver {
+ public:
+  virtual ~RemoteCallReceiver() = default;
+  virtual std::span<const RemoteCallRule> RemoteCalls() const = 0;
+};
+
+/// Why a message from another device was dropped.
+enum class Refusal : std::size_t {
+  NotARemoteCall,   // no component of the view lists the method
+  WrongSender,      // the sender may not send it on that view
+  WrongArguments,   // not the number of arguments the call takes
+  NoSuchView,       // nothing here has that view id (yet, or any more)
+  SpawnOutOfRange,  // a spawn with a view id outside the sender's range
+  SpawnOfTakenView, // a spawn with a view id used before in this room
+  TooMany,          // more of that call than one sender may make
+  QueueFull,        // more arrived while paused than this device keeps
+  Malformed,        // not one well-formed message from the server
+  kCount,
+};
+
+/// Counts of what was dropped, by kind.
+struct Refusals {
+  std::array<std::size_t, static_cast<std::size_t>(Refusal::kCount)> byKind{};
+  std::size_t Of(Refusal kind) const { return byKind[static_cast<std::size_t>(kind)]; }
+  std::size_t total() const;
+};
+
+const char* RefusalName(Refusal kind);
+
 
 class NetworkService;
 
@@ -129,7 +179,8 @@ class NetworkView : public Component {
  public:
   int viewId() const { return viewId_; }
   /// Gives the view its id and registers it with the engine's networking service; 0 unregisters.
-  void SetViewId(int viewId);
+  /// False when another live view holds the id: this view then has none.
+  bool SetViewId(int viewId);
   /// The actor whose device owns this object; 0 for a scene object.
   int ownerActor() const { return viewId_ / kViewIdsPerActor; }
   /// True when this device writes the object's state stream.
@@ -202,11 +253,18 @@ class NetworkService : public EngineSystem {
   // --- views, calls and streams -----------------------------------------------------------
   /// A view id for a new object of the local player; 0 outside a room.
   virtual int AllocateViewId() = 0;
-  /// Called by NetworkView; a later view with the same id replaces the earlier one.
-  virtual void RegisterView(NetworkView& view) = 0;
+  /// Called by NetworkView; false (and nothing registered) when another live view has the id.
+  virtual bool RegisterView(NetworkView& view) = 0;
   virtual void UnregisterView(NetworkView& view) = 0;
   /// Runs `method` with `args` on the object with `viewId` on the target devices.
   virtual void Call(int viewId, std::string_view method, CallTarget target, std::vector<MethodArg> args) = 0;
+  /// While a remote call runs: the actor who sent it, as the server stamped it (this client's
+  /// own actor for a call to All it runs itself); 0 otherwise.
+  virtual int callSender() const = 0;
+  /// What this client dropped from other devices, by kind.
+  virtual const Refusals& refusals() const = 0;
+  /// The most bytes of messages this client has held at once, waiting to be dispatched.
+  virtual std::size_t peakQueuedBytes() const = 0;
   /// How many state-stream updates per second each owned view sends (20 by default).
   virtual void SetSendRate(int updatesPerSecond) = 0;
 

@@ -30,6 +30,7 @@
 #include "profile/engine_bound.h"
 #include "profile/game_master.h"
 #include "profile/loading_home_scene.h"
+#include "server/peer_text.h"
 
 namespace tarvolo {
 
@@ -193,6 +194,11 @@ void OnlineArenaController::BuildMapForArenaOnline(int mapId) {
     }
   }
   if (ListRoadPoints.empty()) spdlog::error("duel map {} has no road: the duel cannot be played", mapId);
+  remoteCalls_ = {{
+      {"SpawnPlayerOnNetwork", 9, CallSender::AnyPeer, true, 1},
+      {"ReadyToBattle", 0, CallSender::Master, false, 1},
+      {"SpawnEnemyOnNetwork", 5, CallSender::AnyPeer, true, currEnemyNumber},
+  }};
 }
 
 void OnlineArenaController::LoadListRoadPoints(const Transform& _root) { LoadRoadPoints(_root, ListRoadPoints); }
@@ -239,7 +245,7 @@ void OnlineArenaController::SpawnPlayerEverywhere() {
   }
 
   playerCharId = charId;
-  std::string sentName = GameMaster::UserNameLeaderboard();
+  std::string sentName = CleanPlayerName(GameMaster::UserNameLeaderboard());
   if (!sentName.empty()) {
     playerName = sentName;
   } else {
@@ -321,8 +327,9 @@ void OnlineArenaController::SpawnPlayerOnNetwork(int viewId, int charId, int gun
     spdlog::error("remote character {} could not be made", charId);
   }
   friendCharId = charId;
-  friendName = std::move(_friendName);
-  friendAvatar = std::move(_friendAvatar);
+  // Whatever the other device sent, only a short clean name reaches the screen.
+  friendName = CleanPlayerName(_friendName);
+  friendAvatar = CleanPeerText(_friendAvatar, kMaxPeerTokenChars);
   friendLevel = _friendLevel;
   targetDisFriend = std::fabs(targetY - pos.y);
   NetworkService* service = network();
@@ -335,6 +342,8 @@ void OnlineArenaController::SpawnPlayerOnNetwork(int viewId, int charId, int gun
 void OnlineArenaController::ReadyToBattle() { Invoke("ShowReadyToBattle", kReadyToIntroSeconds); }
 
 void OnlineArenaController::ShowReadyToBattle() {
+  // A result reached before the intro (the opponent left, the connection dropped) is final.
+  if (ResultIsIn()) return;
   GameMaster::SetUserCoin(Mathf::SaturatingAdd(GameMaster::UserCoin(), -kEntryFee));
   isWaitingFriend = false;
   SetShown(PanelWaitingFriend, false);
@@ -375,8 +384,11 @@ void OnlineArenaController::HideStartBattle() {
 }
 
 void OnlineArenaController::StartGame() {
-  GameMaster::LogEventAction("play_mode_duel");
   SetShown(PanelStartBattle, false);
+  // Nothing restarts the race once the duel is decided, also not a result that came in
+  // during the intro.
+  if (ResultIsIn()) return;
+  GameMaster::LogEventAction("play_mode_duel");
   gameState = kDuelRacing;
   PlayerGotoAttackPoint();
   playerState = kPlayerWalking;
@@ -428,7 +440,9 @@ void OnlineArenaController::AddEnemyToAttack() {
   scriptEnemyObject = created;
   enemy->SetGameController(this);
   enemy->player = mainPlayer;
-  enemy->enemyType = enemyType;
+  // The network's type word (0 for an ordinary enemy) is not the enemy's own: an ordinary
+  // enemy keeps its template's type, which its body-hit rule kills by.
+  if (enemyType == kBossType) enemy->enemyType = kBossType;
   if (enemyType == kBossType && !bossIconTemplate.empty()) {
     if (GameObject* icon = engine().Instantiate(bossIconTemplate, &created->transform())) {
       icon->transform().SetLocalPosition(kBossIconAbove);
@@ -520,8 +534,10 @@ void OnlineArenaController::StepProgressBars() {
 
 // ---------------------------------------------------------------- results
 
+bool OnlineArenaController::ResultIsIn() const { return gameState == kDuelWon || gameState == kDuelOver; }
+
 void OnlineArenaController::CallShowGameWin(int winType) {
-  if (gameState == kDuelWon || gameState == kDuelOver) return;
+  if (ResultIsIn()) return;
   PlaySoundVictoryLevel();
   if (GameObject* fireworks = FireWorkEffect.Get()) {
     if (const Camera* camera = mainCamera.Get()) {
@@ -565,7 +581,7 @@ void OnlineArenaController::PlayerIsDie() {
 }
 
 void OnlineArenaController::CallShowGameLose(int loseType) {
-  if (gameState == kDuelWon || gameState == kDuelOver) return;
+  if (ResultIsIn()) return;
   PlaySoundSlotLose();
   gameState = kDuelOver;
   GameMaster::SetDuelWinNumber(0);
@@ -581,7 +597,7 @@ void OnlineArenaController::ShowGameLose() {
 void OnlineArenaController::OnPlayerLeftRoom(const NetworkPlayer& /*player*/) { CallShowGameWin(kWinOpponentLeft); }
 
 void OnlineArenaController::OnDisconnected(DisconnectCause /*cause*/) {
-  if (isExisted || gameState == kDuelWon || gameState == kDuelOver) return;
+  if (isExisted || ResultIsIn()) return;
   gameState = kDuelOver;
   isWaitingFriend = false;
   SetShown(PanelMainUI, false);

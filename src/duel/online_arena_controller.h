@@ -8,6 +8,7 @@
 // The one instance of an engine is published as staticScript() from its Awake on.
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,7 +31,7 @@ class LocalPlayerController;
 class SmoothCameraFollow;
 class Text;
 
-class OnlineArenaController : public Component, public DuelArena, public NetworkListener {
+class OnlineArenaController : public Component, public DuelArena, public NetworkListener, public RemoteCallReceiver {
   TARVOLO_COMPONENT(OnlineArenaController)
 
  public:
@@ -121,10 +122,16 @@ class OnlineArenaController : public Component, public DuelArena, public Network
   void HideHeadShotEff();
   void HideBossAppearEff();
 
+  /// Each player spawns one character and no more enemies than the map holds, on view ids of
+  /// its own; only the master starts the battle, once.
+  std::span<const RemoteCallRule> RemoteCalls() const override { return remoteCalls_; }
+
   // NetworkListener
   void OnPlayerLeftRoom(const NetworkPlayer& player) override;
   void OnDisconnected(DisconnectCause cause) override;
 
+  /// The duel is decided on this device: won, lost, or the connection dropped before a result.
+  bool ResultIsIn() const;
   LocalPlayerController* localPlayer() const;
   LocalEnemyController* currentEnemy() const;
   const std::vector<RoadPoint>& road() const { return ListRoadPoints; }
@@ -237,6 +244,7 @@ class OnlineArenaController : public Component, public DuelArena, public Network
   void SendOnArena(const char* method, CallTarget target, std::vector<MethodArg> args);
 
   bool listening_ = false;
+  std::array<RemoteCallRule, 3> remoteCalls_{};
 };
 
 }  // namespace tarvolo

@@ -16,6 +16,15 @@ const MethodTable& RemoteEnemyController::Methods() {
   return table;
 }
 
+std::span<const RemoteCallRule> RemoteEnemyController::RemoteCalls() const {
+  static constexpr RemoteCallRule kCalls[] = {
+      {"RemoteStopToAttack", 0},
+      {"EnemyGunFireBulletOnNetwork", 2},
+      {"EnemyDieOnNetwork", 0},
+  };
+  return kCalls;
+}
+
 void RemoteEnemyController::Start() {
   EnemyController::Start();
   Invoke("ShowDustEffect", kDustShownAfter);
@@ -46,6 +55,9 @@ void RemoteEnemyController::SerializeState(StateStream& stream) {
 }
 
 void RemoteEnemyController::EnemyGunFireBulletOnNetwork(Vector3 pos, Vector3 dir) {
+  // The owner's enemy fires once (its bullet ends that race): more shots are not its.
+  if (shotShown_) return;
+  shotShown_ = true;
   enemyState = kFired;
   if (DuelArena* arena = Arena()) arena->PlaySoundEnemyFire();
   if (auto* gun = dynamic_cast<RemoteEnemyGunController*>(scriptEnemyGunController.Get())) gun->Fire(pos, dir);

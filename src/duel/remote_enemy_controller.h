@@ -11,7 +11,7 @@ namespace tarvolo {
 
 class DuelArena;
 
-class RemoteEnemyController : public EnemyController, public StateSerializer {
+class RemoteEnemyController : public EnemyController, public StateSerializer, public RemoteCallReceiver {
   TARVOLO_COMPONENT(RemoteEnemyController)
 
  public:
@@ -43,11 +43,14 @@ class RemoteEnemyController : public EnemyController, public StateSerializer {
   void Start() override;
   void Update() override;
   void SerializeState(StateStream& stream) override;
+  /// Only the opponent who owns the enemy moves, fires and kills its mirror.
+  std::span<const RemoteCallRule> RemoteCalls() const override;
 
  private:
   DuelArena* Arena() const { return ArenaFor(*this, arena_); }
 
   DuelArena* arena_ = nullptr;
+  bool shotShown_ = false;
 };
 
 }  // namespace tarvolo

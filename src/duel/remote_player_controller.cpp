@@ -17,6 +17,14 @@ const MethodTable& RemotePlayerController::Methods() {
   return table;
 }
 
+std::span<const RemoteCallRule> RemotePlayerController::RemoteCalls() const {
+  static constexpr RemoteCallRule kCalls[] = {
+      {"RemoteGoToAttackPoint", 0}, {"RemoteStopToAttack", 0}, {"GunFireBulletOnNetwork", 2},
+      {"PlayerDieOnNetwork", 0},    {"PlayerHitTarget", 0},
+  };
+  return kCalls;
+}
+
 void RemotePlayerController::LoadGun(int gunId) {
   const GunItemInfo info = GameMaster::GetGunItemInfo(gunId);
   currGunId = gunId;

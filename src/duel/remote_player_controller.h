@@ -12,7 +12,7 @@ namespace tarvolo {
 class DuelArena;
 class RemoteGunController;
 
-class RemotePlayerController : public PlayerController, public StateSerializer {
+class RemotePlayerController : public PlayerController, public StateSerializer, public RemoteCallReceiver {
   TARVOLO_COMPONENT(RemotePlayerController)
 
  public:
@@ -44,6 +44,8 @@ class RemotePlayerController : public PlayerController, public StateSerializer {
   void LateUpdate() override {}
   void OnTriggerEnter(Collider&) override {}
   void SerializeState(StateStream& stream) override;
+  /// Only the opponent who owns the character drives its mirror.
+  std::span<const RemoteCallRule> RemoteCalls() const override;
 
  private:
   DuelArena* Arena() const { return ArenaFor(*this, arena_); }

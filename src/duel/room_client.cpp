@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/game_object.h"
+#include "server/peer_text.h"
 
 namespace tarvolo {
 
@@ -33,6 +34,7 @@ void RoomClient::TransportLost(DisconnectCause cause) {
   ForgetRoom();
   // What was still queued belongs to the connection that is gone.
   incoming_.clear();
+  queuedBytes_ = 0;
   unreportedDisconnect_ = cause;
 }
 
@@ -98,7 +100,15 @@ int RoomClient::AllocateViewId() {
   return localActor_ * kViewIdsPerActor + nextViewNumber_++;
 }
 
-void RoomClient::RegisterView(NetworkView& view) { views_[view.viewId()] = Handle<NetworkView>(&view); }
+bool RoomClient::RegisterView(NetworkView& view) {
+  Handle<NetworkView>& slot = views_[view.viewId()];
+  if (NetworkView* holder = slot.Get(); holder != nullptr && holder != &view) {
+    spdlog::warn("network: view id {} is taken; a second object cannot have it", view.viewId());
+    return false;
+  }
+  slot = Handle<NetworkView>(&view);
+  return true;
+}
 
 void RoomClient::UnregisterView(NetworkView& view) {
   auto found = views_.find(view.viewId());
@@ -106,7 +116,7 @@ void RoomClient::UnregisterView(NetworkView& view) {
 }
 
 void RoomClient::Call(int viewId, std::string_view method, CallTarget target, std::vector<MethodArg> args) {
-  if (target == CallTarget::All) InvokeLocally(viewId, std::string(method), args);
+  if (target == CallTarget::All) InvokeLocally(viewId, std::string(method), args, localActor_);
   if (!inRoom_) return;
   CallTarget sent = target == CallTarget::All ? CallTarget::Others : target;
   Send(SendCallMessage{static_cast<std::int32_t>(sent), viewId, std::string(method), std::move(args)});
@@ -125,8 +135,9 @@ void RoomClient::AfterUpdate(Engine& engine) {
   while (!paused_ && !incoming_.empty()) {
     std::vector<std::uint8_t> bytes = std::move(incoming_.front());
     incoming_.pop_front();
+    queuedBytes_ -= bytes.size();
     if (std::optional<ServerMessage> message = DecodeServerMessage(bytes)) Dispatch(*message);
-    else spdlog::warn("network: dropped a malformed message of {} bytes", bytes.size());
+    else Refuse(0, Refusal::Malformed);
   }
   if (!inRoom_) return;
   sinceLastSend_ += seconds;
@@ -154,17 +165,17 @@ void RoomClient::Dispatch(const ServerMessage& message) {
           EnterRoom(held);
         } else if constexpr (std::is_same_v<M, PlayerEnteredMessage>) {
           if (!inRoom_) return;
-          NetworkPlayer player{held.player.actorNumber, held.player.nickname};
+          NetworkPlayer player{held.player.actorNumber, CleanPlayerName(held.player.nickname)};
           players_.push_back(player);
           ReportToListeners([&player](NetworkListener& listener) { listener.OnPlayerEnteredRoom(player); });
         } else if constexpr (std::is_same_v<M, PlayerLeftMessage>) {
           if (!inRoom_) return;
-          NetworkPlayer player{held.player.actorNumber, held.player.nickname};
+          NetworkPlayer player{held.player.actorNumber, CleanPlayerName(held.player.nickname)};
           std::erase_if(players_, [&player](const NetworkPlayer& inside) { return inside.actorNumber == player.actorNumber; });
           masterActor_ = held.masterActor;
           ReportToListeners([&player](NetworkListener& listener) { listener.OnPlayerLeftRoom(player); });
         } else if constexpr (std::is_same_v<M, CallMessage>) {
-          if (inRoom_) InvokeLocally(held.viewId, held.method, held.args);
+          if (inRoom_) InvokeLocally(held.viewId, held.method, held.args, held.senderActor);
         } else if constexpr (std::is_same_v<M, StreamMessage>) {
           if (inRoom_) ReadStream(held);
         }
@@ -178,11 +189,14 @@ void RoomClient::EnterRoom(const JoinedMessage& joined) {
   localActor_ = joined.actorNumber;
   masterActor_ = joined.masterActor;
   players_.clear();
-  for (const PlayerEntry& entry : joined.players) players_.push_back({entry.actorNumber, entry.nickname});
+  // Names come from other players: only clean ones reach the listeners.
+  for (const PlayerEntry& entry : joined.players) players_.push_back({entry.actorNumber, CleanPlayerName(entry.nickname)});
   properties_ = RoomProperties(joined.properties.begin(), joined.properties.end());
   roomVisible_ = roomOpen_ = true;
   nextViewNumber_ = 1;
   sinceLastSend_ = 0;
+  spawnedViewIds_.clear();
+  callsBySender_.clear();
   ReportToListeners([](NetworkListener& listener) { listener.OnJoinedRoom(); });
 }
 
@@ -194,28 +208,101 @@ void RoomClient::ForgetRoom() {
   properties_.clear();
 }
 
-void RoomClient::InvokeLocally(int viewId, const std::string& method, std::span<const MethodArg> args) {
+void RoomClient::Received(std::vector<std::uint8_t> bytes) {
+  if (queuedBytes_ + bytes.size() > kMaxQueuedBytes) {
+    Refuse(0, Refusal::QueueFull);
+    return;
+  }
+  queuedBytes_ += bytes.size();
+  peakQueuedBytes_ = std::max(peakQueuedBytes_, queuedBytes_);
+  incoming_.push_back(std::move(bytes));
+}
+
+NetworkView* RoomClient::FindView(int viewId) const {
   auto found = views_.find(viewId);
-  NetworkView* view = found == views_.end() ? nullptr : found->second.Get();
+  return found == views_.end() ? nullptr : found->second.Get();
+}
+
+int RoomClient::OwnerOf(const NetworkView& view) const {
+  return view.ownerActor() == 0 ? masterActor_ : view.ownerActor();
+}
+
+void RoomClient::Refuse(int sender, Refusal kind) {
+  ++refusals_.byKind[static_cast<std::size_t>(kind)];
+  // Once per sender and kind: a flood of refused calls must not become a flood of log lines.
+  if (loggedRefusals_.insert({sender, kind}).second) {
+    spdlog::warn("network: dropped {} from actor {}; more of the kind are dropped without a word", RefusalName(kind),
+                 sender);
+  }
+}
+
+std::optional<Refusal> RoomClient::CheckCall(const RemoteCallRule& rule, const NetworkView& view,
+                                             std::span<const MethodArg> args, int sender) const {
+  const bool senderMay = rule.from == CallSender::AnyPeer  ? sender != 0
+                         : rule.from == CallSender::Master ? sender == masterActor_
+                                                           : sender == OwnerOf(view);
+  if (!senderMay) return Refusal::WrongSender;
+  if (args.size() != rule.argCount) return Refusal::WrongArguments;
+  if (rule.maxPerSender > 0) {
+    auto made = callsBySender_.find({sender, std::string(rule.method)});
+    if (made != callsBySender_.end() && made->second >= rule.maxPerSender) return Refusal::TooMany;
+  }
+  if (rule.spawnsView) {
+    const int spawned = args.empty() ? 0 : detail::ConvertArg<int>(args[0]);
+    const bool inRange = spawned > 0 && spawned / kViewIdsPerActor == sender && spawned % kViewIdsPerActor != 0;
+    if (!inRange) return Refusal::SpawnOutOfRange;
+    if (spawnedViewIds_.contains(spawned) || FindView(spawned) != nullptr) return Refusal::SpawnOfTakenView;
+  }
+  return std::nullopt;
+}
+
+void RoomClient::InvokeLocally(int viewId, const std::string& method, std::span<const MethodArg> args, int sender) {
+  NetworkView* view = FindView(viewId);
   if (view == nullptr) {
-    spdlog::debug("network: call '{}' for view {}, which is not here", method, viewId);
+    Refuse(sender, Refusal::NoSuchView);
     return;
   }
   // The called method may add or destroy components, so hold them by handle.
   std::vector<Handle<Component>> receivers;
+  std::optional<RemoteCallRule> rule;
   for (const auto& component : view->gameObject().components()) {
-    if (component->methodTable().Find(method) != nullptr) receivers.emplace_back(component.get());
+    const auto* receiver = dynamic_cast<const RemoteCallReceiver*>(component.get());
+    if (receiver == nullptr) continue;
+    for (const RemoteCallRule& listed : receiver->RemoteCalls()) {
+      if (listed.method != method) continue;
+      if (!rule) rule = listed;
+      receivers.emplace_back(component.get());
+      break;
+    }
   }
-  if (receivers.empty()) spdlog::warn("network: no component of view {} has a method '{}'", viewId, method);
+  if (!rule) {
+    Refuse(sender, Refusal::NotARemoteCall);
+    return;
+  }
+  if (std::optional<Refusal> refused = CheckCall(*rule, *view, args, sender)) {
+    Refuse(sender, *refused);
+    return;
+  }
+  if (rule->spawnsView) spawnedViewIds_.insert(detail::ConvertArg<int>(args[0]));
+  if (rule->maxPerSender > 0) ++callsBySender_[{sender, method}];
+  const int outerSender = std::exchange(callSender_, sender);
   for (const Handle<Component>& receiver : receivers) {
     if (Component* component = receiver.Get()) component->CallMethod(method, args);
   }
+  callSender_ = outerSender;
 }
 
 void RoomClient::ReadStream(const StreamMessage& stream) {
-  auto found = views_.find(stream.viewId);
-  NetworkView* view = found == views_.end() ? nullptr : found->second.Get();
-  if (view == nullptr || view->isMine()) return;
+  NetworkView* view = FindView(stream.viewId);
+  if (view == nullptr) {
+    Refuse(stream.senderActor, Refusal::NoSuchView);
+    return;
+  }
+  // Only the owner writes an object's state; nobody writes this device's own objects.
+  if (view->isMine() || stream.senderActor != OwnerOf(*view)) {
+    Refuse(stream.senderActor, Refusal::WrongSender);
+    return;
+  }
   StateStream reading(stream.values);
   for (StateSerializer* serializer : view->ObservedSerializers()) serializer->SerializeState(reading);
 }

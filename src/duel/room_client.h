@@ -7,6 +7,9 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "duel/network_service.h"
@@ -40,10 +43,17 @@ class RoomClient : public NetworkService {
   void RemoveListener(NetworkListener& listener) override;
 
   int AllocateViewId() override;
-  void RegisterView(NetworkView& view) override;
+  bool RegisterView(NetworkView& view) override;
   void UnregisterView(NetworkView& view) override;
   void Call(int viewId, std::string_view method, CallTarget target, std::vector<MethodArg> args) override;
   void SetSendRate(int updatesPerSecond) override;
+  int callSender() const override { return callSender_; }
+  const Refusals& refusals() const override { return refusals_; }
+  std::size_t peakQueuedBytes() const override { return peakQueuedBytes_; }
+
+  /// The most bytes of messages held while dispatching is paused; more are dropped. The
+  /// server's limits per player keep an honest room far below it.
+  static constexpr std::size_t kMaxQueuedBytes = 256 * 1024;
 
   void SetDispatchPaused(bool paused) override { paused_ = paused; }
   bool isDispatchPaused() const override { return paused_; }
@@ -64,7 +74,7 @@ class RoomClient : public NetworkService {
 
   void TransportOpened();
   void TransportLost(DisconnectCause cause);
-  void Received(std::vector<std::uint8_t> bytes) { incoming_.push_back(std::move(bytes)); }
+  void Received(std::vector<std::uint8_t> bytes);
 
  private:
   enum class State { Idle, Connecting, Ready };
@@ -73,7 +83,16 @@ class RoomClient : public NetworkService {
   void Dispatch(const ServerMessage& message);
   void EnterRoom(const JoinedMessage& joined);
   void ForgetRoom();
-  void InvokeLocally(int viewId, const std::string& method, std::span<const MethodArg> args);
+  /// Runs a remote call from `sender` if a component of the view lists it and the sender may
+  /// make it; otherwise drops and counts it.
+  void InvokeLocally(int viewId, const std::string& method, std::span<const MethodArg> args, int sender);
+  /// Why a call that `rule` allows may still not run, or nothing when it may.
+  std::optional<Refusal> CheckCall(const RemoteCallRule& rule, const NetworkView& view,
+                                   std::span<const MethodArg> args, int sender) const;
+  /// The actor who may send what a view's owner sends: its owner, or the master for scene views.
+  int OwnerOf(const NetworkView& view) const;
+  NetworkView* FindView(int viewId) const;
+  void Refuse(int sender, Refusal kind);
   void ReadStream(const StreamMessage& stream);
   void SendStreams();
   /// Calls `report` on every listener still registered when its turn comes.
@@ -98,6 +117,15 @@ class RoomClient : public NetworkService {
   std::vector<NetworkListener*> listeners_;
   std::map<int, Handle<NetworkView>> views_;
   std::deque<std::vector<std::uint8_t>> incoming_;
+  std::size_t queuedBytes_ = 0;
+  std::size_t peakQueuedBytes_ = 0;
+  int callSender_ = 0;
+  // Per room: view ids spawned from the network, and how many calls of each limited kind
+  // each sender has made.
+  std::set<int> spawnedViewIds_;
+  std::map<std::pair<int, std::string>, int> callsBySender_;
+  Refusals refusals_;
+  std::set<std::pair<int, Refusal>> loggedRefusals_;
   bool paused_ = false;
   float sendInterval_ = 1.0f / 20.0f;
   float sinceLastSend_ = 0;

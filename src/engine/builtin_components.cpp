@@ -138,6 +138,7 @@ void RegisterUi(ComponentRegistry& registry) {
   AddGraphicFields(registry.Register<Text>("Text")
                        .Field("text", &Text::text)
                        .Field("fontSize", &Text::fontSize)
+                       .Field("minFontSize", &Text::minFontSize)
                        .Enum("alignment", &Text::alignment,
                              {{"upperLeft", TextAlignment::UpperLeft},
                               {"upperCenter", TextAlignment::UpperCenter},
@@ -150,7 +151,9 @@ void RegisterUi(ComponentRegistry& registry) {
                               {"lowerRight", TextAlignment::LowerRight}})
                        .Field("bold", &Text::bold)
                        .Field("wrap", &Text::wrap)
-                       .Field("font", &Text::font));
+                       .Field("font", &Text::font)
+                       .Field("outlineColor", &Text::outlineColor)
+                       .Field("outlineWidth", &Text::outlineWidth));
   AddGraphicFields(registry.Register<Image>("Image")
                        .Field("sprite", &Image::sprite)
                        .Enum("type", &Image::type, {{"simple", ImageType::Simple}, {"filled", ImageType::Filled}})

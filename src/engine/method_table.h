@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,6 +25,15 @@ namespace detail {
 template <class V>
 inline constexpr bool kIsNumber = std::is_same_v<V, int> || std::is_same_v<V, float> || std::is_same_v<V, bool>;
 
+/// A float as an int parameter. A remote call may carry any float, and converting one beyond
+/// the int range is undefined: it saturates, and not-a-number arrives as zero.
+inline int FloatToInt(float value) {
+  if (value != value) return 0;
+  if (value >= 2147483648.0f) return std::numeric_limits<int>::max();
+  if (value < -2147483648.0f) return std::numeric_limits<int>::min();
+  return static_cast<int>(value);
+}
+
 /// The argument as the parameter's type: numbers convert into each other; a text, vector or
 /// rotation only into its own type, anything else arrives as zero or empty.
 template <class T>
@@ -33,7 +43,8 @@ T ConvertArg(const MethodArg& arg) {
     return std::visit(
         [](const auto& value) -> Plain {
           using V = std::remove_cvref_t<decltype(value)>;
-          if constexpr (kIsNumber<V>) return static_cast<Plain>(value);
+          if constexpr (std::is_same_v<Plain, int> && std::is_same_v<V, float>) return FloatToInt(value);
+          else if constexpr (kIsNumber<V>) return static_cast<Plain>(value);
           else return Plain{};
         },
         arg);

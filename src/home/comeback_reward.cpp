@@ -96,7 +96,7 @@ void ComebackReward::OnClickClose() {
   GameController* level = GameController::Of(engine());
   HomeController* home = HomeController::staticScript();
   if (level) {
-    level->SetIsPauseGame(false);
+    level->ReleasePause(gameObject());
     level->PlaySoundClick();
   }
   if (rewwardType == kTypeOutfit && rewardCharId > 0 && home) {

@@ -18,6 +18,8 @@
 #include "home/home_controller.h"
 #include "home/boss_reward_spin.h"
 #include "home/item_cells.h"
+#include "home/item_grid_scroll.h"
+#include "home/keep_upright.h"
 #include "home/next_wanted.h"
 #include "home/slot_machine_controller.h"
 #include "home/comeback_reward.h"
@@ -124,6 +126,10 @@ void RegisterHomeControllerType() {
 }
 
 void RegisterPanels() {
+  RegisterComponent<ItemGridScroll>(ItemGridScroll::kTypeName)
+      .Field("visibleRows", &ItemGridScroll::visibleRows)
+      .Ref("btnScrollUp", &ItemGridScroll::btnScrollUp)
+      .Ref("btnScrollDown", &ItemGridScroll::btnScrollDown);
   RegisterComponent<ConfirmBuyItem>(ConfirmBuyItem::kTypeName)
       .Ref("imgGunIcon", &ConfirmBuyItem::imgGunIcon)
       .Ref("imgCharIcon", &ConfirmBuyItem::imgCharIcon)
@@ -191,6 +197,7 @@ void RegisterBossRewardSpin() {
       .Ref("btnCloseItem", &B::btnCloseItem)
       .Ref("btnEquipItem", &B::btnEquipItem)
       .Ref("audi", &B::audi);
+  RegisterComponent<KeepUpright>(KeepUpright::kTypeName);
 }
 
 void RegisterRewardPanels() {

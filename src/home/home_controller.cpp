@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <spdlog/spdlog.h>
 
 #include "engine/engine.h"
@@ -18,6 +20,7 @@
 #include "level/ui_toggles.h"
 #include "profile/game_master.h"
 #include "profile/loading_home_scene.h"
+#include "profile/localization.h"
 #include "profile/localize.h"
 #include "services/service_set.h"
 
@@ -27,13 +30,15 @@ namespace {
 
 constexpr Vector3 kTallOutfitViewPos{3.94f, -5.42f, -14.26f};
 constexpr Vector3 kTallArmoryViewPos{13.05f, -2.8f, -28.48f};
-constexpr Vector2 kRankingButtonPos{158, -67};
-constexpr Vector2 kLuckySlotButtonPos{82, -288};
+constexpr Vector2 kRankingButtonPos{222, -67};  // clear of the settings button's label in every language
+constexpr Vector2 kLuckySlotButtonPos{74, -288};  // clear of the title
 constexpr float kHomeYaw = -45;
 constexpr float kArmoryYaw = -20;
 constexpr float kOutfitYaw = 0;
 constexpr float kMoveInRate = 2;
 constexpr float kMoveOutRate = 3;
+/// The settings' language buttons, one per language file.
+constexpr int kLanguageButtons = 4;
 /// The reward panels, each a root holding its panel of the same name after "Panel".
 // The reward panels carry their own components and bind their buttons to them.
 constexpr const char* kRewardPanels[] = {"Panels/BossRewardSpin", "Panels/SlotMachine", "Panels/DailyReward",
@@ -172,13 +177,19 @@ void HomeController::BuildPanels() {
   if (GameObject* nextWanted = controller->PanelNextWanted.Get()) engine().Instantiate("Panels/NextWanted", &nextWanted->transform());
 }
 
-// A panel template cannot name this object, so its buttons bind to its own root with the
-// component "HomeController"; they are pointed here once the panel exists.
+// A panel template cannot name this object or the level's, so its buttons bind to its own
+// root with the component "HomeController" or "GameController"; they are pointed at the
+// object of that component once the panel exists.
 void HomeController::BindPanelButtons(GameObject* panel) {
   if (!panel) return;
+  GameController* controller = level();
   for (Button* button : panel->GetComponentsInChildren<Button>(true)) {
     for (ClickBinding& binding : button->onClick) {
-      if (binding.component == kTypeName && binding.target.Get() == panel) binding.target = Handle<GameObject>(&gameObject());
+      if (binding.target.Get() != panel) continue;
+      if (binding.component == kTypeName) binding.target = Handle<GameObject>(&gameObject());
+      else if (binding.component == GameController::kTypeName && controller) {
+        binding.target = Handle<GameObject>(&controller->gameObject());
+      }
     }
   }
 }
@@ -202,8 +213,8 @@ void HomeController::TakeReferencesFromPanels() {
   if (!imgLevelFor.Get()) imgLevelFor = controller->imgLevelFor;
   if (!txtLevelPro.Get() && controller->txtLevelPro.Get()) txtLevelPro = &controller->txtLevelPro.Get()->gameObject();
   const std::string buttons = "PanelMain/HomeButtons/";
-  findText(txtLevel, buttons + "txtLevel");
-  findText(txtUserBestScore, buttons + "txtUserBestScore");
+  findText(txtLevel, buttons + "LevelInfo/txtLevel");
+  findText(txtUserBestScore, buttons + "LevelInfo/txtUserBestScore");
   find(btnRanking, buttons + "btnRanking");
   find(btnLuckySlot, buttons + "btnLuckySlot");
   find(btnDuel, buttons + "btnDuel");
@@ -222,9 +233,9 @@ void HomeController::TakeReferencesFromPanels() {
   find(btnSoundsOn, settings + "btnSoundsOn");
   find(btnSoundsOff, settings + "btnSoundsOff");
   if (BtnLanguage.empty()) {
-    BtnLanguage.resize(2);
-    BtnLanguageActive.resize(2);
-    for (int index = 0; index < 2; ++index) {
+    BtnLanguage.resize(kLanguageButtons);
+    BtnLanguageActive.resize(kLanguageButtons);
+    for (int index = 0; index < kLanguageButtons; ++index) {
       find(BtnLanguage[index], settings + "BtnLanguage" + std::to_string(index));
       find(BtnLanguageActive[index], settings + "BtnLanguageActive" + std::to_string(index));
     }
@@ -313,21 +324,24 @@ bool HomeController::CheckDailyRewardStreak() {
 void HomeController::OpenStartPopup(bool dailyRewardOpened) {
   if (dailyRewardOpened) {
     startPopup_ = 1;
+    HoldPause(PanelDailyReward);
   } else if (GameMaster::IsBeginPlay() && CallOnPanel(PanelComebackReward, "CheckToShowComebackReward") &&
              PanelComebackReward.Get()->activeSelf()) {
     startPopup_ = 2;
+    HoldPause(PanelComebackReward);
   } else if (OpensFreeSlotSpin(GameMaster::IsNextPlay(), GameMaster::UserLevel()) &&
              CallOnPanel(PanelSlotMachine, "InitStatus", {2})) {
     SetShown(PanelSlotMachine, true);
     startPopup_ = 3;
+    HoldPause(PanelSlotMachine);
   } else if (RateUsDue(GameMaster::HaveClickOnRateUs(), GameMaster::ShowReviewCounter(),
                        GameMaster::CheckForShowReview(), GameMaster::GetTimeShowRateReview())) {
     GameMaster::SetShowReviewCounter(GameMaster::ShowReviewCounter() + 1);
     GameMaster::SetCheckForShowReview(0);
     SetShown(PanelPopupRateApp, true);
     startPopup_ = 4;
+    HoldPause(PanelPopupRateApp);
   }
-  if (startPopup_ != 0) SetPause(true);
 }
 
 void HomeController::CreditCoinsWonElsewhere() {
@@ -337,8 +351,14 @@ void HomeController::CreditCoinsWonElsewhere() {
   GameMaster::SetHaveAddCoins(0);
 }
 
-void HomeController::SetPause(bool paused) {
-  if (GameController* controller = level()) controller->SetIsPauseGame(paused);
+void HomeController::HoldPause(const Handle<GameObject>& panel) {
+  GameController* controller = level();
+  if (GameObject* popup = panel.Get(); popup && controller) controller->HoldPause(*popup);
+}
+
+void HomeController::ReleasePause(const Handle<GameObject>& panel) {
+  GameController* controller = level();
+  if (GameObject* popup = panel.Get(); popup && controller) controller->ReleasePause(*popup);
 }
 
 void HomeController::SetPlayerInScene(GameObject& character) { playerInScene = Handle<GameObject>(&character); }
@@ -569,12 +589,13 @@ void HomeController::OnClickChangeSettingLanguage(int id) {
 }
 
 void HomeController::ShowLanguageButtons(int id) {
-  if (BtnLanguage.size() < 2 || BtnLanguageActive.size() < 2 || id > 2 || id < 0) return;
-  const bool first = id <= 1;
-  SetShown(BtnLanguage[0], !first);
-  SetShown(BtnLanguageActive[0], first);
-  SetShown(BtnLanguage[1], first);
-  SetShown(BtnLanguageActive[1], !first);
+  // One button per language file: English (both of its indexes), German, French, Italian.
+  const bool known = id >= 0 && id < static_cast<int>(kLangIndex.size());
+  const std::size_t chosen = known ? static_cast<std::size_t>(std::max(id - 1, 0)) : BtnLanguage.size();
+  for (std::size_t index = 0; index < BtnLanguage.size() && index < BtnLanguageActive.size(); ++index) {
+    SetShown(BtnLanguage[index], index != chosen);
+    SetShown(BtnLanguageActive[index], index == chosen);
+  }
 }
 
 void HomeController::OnClickRanking() {
@@ -586,7 +607,7 @@ void HomeController::OnClickSlotMachine() {
   PlaySoundClick();
   if (!CallOnPanel(PanelSlotMachine, "InitStatus", {1})) return;
   SetShown(PanelSlotMachine, true);
-  SetPause(true);
+  HoldPause(PanelSlotMachine);
 }
 
 void HomeController::OnClickShowConfirmArena() {
@@ -622,7 +643,7 @@ void HomeController::OnClickRateApp() {
 void HomeController::OnClickCloseRateUs() {
   PlaySoundClick();
   SetShown(PanelPopupRateApp, false);
-  SetPause(false);
+  ReleasePause(PanelPopupRateApp);
 }
 
 void HomeController::OnClickCloseNotEnoughCoin() {
@@ -640,18 +661,17 @@ void HomeController::HidePanelNotEnoughCoin() { SetShown(PanelNotEnoughCoin, fal
 void HomeController::OnClickCloseDailyReward() {
   PlaySoundClick();
   SetShown(PanelDailyReward, false);
+  ReleasePause(PanelDailyReward);
   if (needEquipGunId > 0) {
     ShowConfirmEquipGun(needEquipGunId);
     needEquipGunId = 0;
-  } else {
-    SetPause(false);
   }
 }
 
 void HomeController::OnClickCloseComebackReward() {
   PlaySoundClick();
   SetShown(PanelComebackReward, false);
-  SetPause(false);
+  ReleasePause(PanelComebackReward);
 }
 
 }  // namespace tarvolo

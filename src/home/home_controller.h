@@ -126,8 +126,9 @@ class HomeController : public Component, public HomeSceneHooks {
   /// `charId` (mode 4).
   void ShowAdsRewardForGun(int gunId);
   void ShowAdsRewardForChar(int charId);
-  /// The level's pause flag, held while a home popup is open.
-  void SetPause(bool paused);
+  /// The level's pause, held by a home popup while it is open (see GameController::HoldPause).
+  void HoldPause(const Handle<GameObject>& panel);
+  void ReleasePause(const Handle<GameObject>& panel);
 
   // --- scene references ----------------------------------------------------------------
   Handle<GameObject> mainCam;
@@ -164,6 +165,7 @@ class HomeController : public Component, public HomeSceneHooks {
   Handle<GameObject> btnMusicOff;
   Handle<GameObject> btnSoundsOn;
   Handle<GameObject> btnSoundsOff;
+  /// The language buttons, normal and chosen look: English, German, French, Italian.
   std::vector<Handle<GameObject>> BtnLanguage;
   std::vector<Handle<GameObject>> BtnLanguageActive;
   Handle<GameObject> btnRanking;
@@ -207,6 +209,9 @@ class HomeController : public Component, public HomeSceneHooks {
   void TakeReferencesFromPanels();
   void BuildShopLists();
   void PlaceCell(GameObject& cell, int index) const;
+  /// A new cell of `cellTemplate` for item `id` at the end of `container`, or nullptr.
+  GameObject* AddCell(const Handle<GameObject>& container, const std::string& cellTemplate, int id, int price);
+  void AddOwnedGunCells();
   void ShowStartTexts();
   void AddDailyCoins();
   /// True when the daily reward panel opened.
@@ -228,7 +233,6 @@ class HomeController : public Component, public HomeSceneHooks {
   void SetGunEquipped(int gunId);
   void RefreshCoinGunCells();
   void RefreshCoinCharCells();
-  void FillCoinCellState(int itemType, int itemId, int state);
 
   int startPopup_ = 0;
 };

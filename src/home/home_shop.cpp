@@ -1,5 +1,7 @@
 // The armory's and the wardrobe's operations of HomeController: the cells' refreshes, buying,
 // using, previews, advert unlocks, and the unlock and equip calls of the reward panels.
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/transform.h"
@@ -7,6 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "home/home_controller.h"
 #include "home/item_cells.h"
+#include "home/item_grid_scroll.h"
 #include "level/game_controller.h"
 #include "level/ui_toggles.h"
 #include "profile/game_master.h"
@@ -30,16 +33,11 @@ std::vector<Cell*> CellsUnder(const Handle<GameObject>& container) {
   return cells;
 }
 
-/// Every equipped item goes back to owned; the last one changed, or 0.
-int UnequipAll(IdMap& owned) {
-  int previous = 0;
-  for (auto& [id, state] : owned) {
-    if (state == 2) {
-      state = 1;
-      previous = id;
-    }
+/// Every equipped item goes back to owned.
+void UnequipAll(IdMap& owned) {
+  for (auto& entry : owned) {
+    if (entry.second == 2) entry.second = 1;
   }
-  return previous;
 }
 
 template <class Cell>
@@ -52,43 +50,74 @@ void WriteGunStats(Cell& cell) {
 
 void HomeController::PlaceCell(GameObject& cell, int index) const {
   auto* rect = cell.GetComponent<RectTransform>();
-  if (!rect || shopColumns <= 0) return;
-  const float column = static_cast<float>(index % shopColumns) - static_cast<float>(shopColumns - 1) / 2;
-  const float row = static_cast<float>(index / shopColumns);
-  rect->anchoredPosition = Vector2(column * shopCellStep.x, -row * shopCellStep.y);
+  if (rect) rect->anchoredPosition = ItemGridScroll::CellPosition(index, shopColumns, shopCellStep);
+}
+
+GameObject* HomeController::AddCell(const Handle<GameObject>& container, const std::string& cellTemplate, int id,
+                                    int price) {
+  GameObject* root = container.Get();
+  if (!root) return nullptr;
+  const int index = static_cast<int>(root->transform().children().size());
+  GameObject* cell = engine().Instantiate(cellTemplate, &root->transform());
+  if (!cell) return nullptr;
+  PlaceCell(*cell, index);
+  if (auto* coin = cell->GetComponent<ItemShopController>()) {
+    coin->itemId = id;
+    coin->price = price;
+  } else if (auto* advert = cell->GetComponent<ItemGunAdsController>()) {
+    advert->itemId = id;
+  }
+  if (auto* look = cell->GetComponent<ItemCell>()) {
+    if (Image* icon = look->imgIcon.Get()) {
+      icon->sprite = look->itemType == kItemTypeGun ? GunIconPath(id) : CharIconPath(id);
+    }
+  }
+  return cell;
 }
 
 void HomeController::BuildShopLists() {
   auto build = [this](const Handle<GameObject>& container, const std::string& cellTemplate, auto ids, int price) {
     GameObject* root = container.Get();
     if (!root || !root->transform().children().empty()) return;
-    int index = 0;
     for (int id : ids) {
-      GameObject* cell = engine().Instantiate(cellTemplate, &root->transform());
-      if (!cell) return;
-      PlaceCell(*cell, index++);
-      if (auto* coin = cell->GetComponent<ItemShopController>()) {
-        coin->itemId = id;
-        coin->price = price;
-      } else if (auto* advert = cell->GetComponent<ItemGunAdsController>()) {
-        advert->itemId = id;
-      }
-      if (auto* look = cell->GetComponent<ItemCell>()) {
-        if (Image* icon = look->imgIcon.Get()) {
-          icon->sprite = look->itemType == kItemTypeGun ? GunIconPath(id) : CharIconPath(id);
-        }
-      }
+      if (!AddCell(container, cellTemplate, id, price)) return;
     }
   };
   build(ListGunItems, gunCellTemplate, kListGunInShop, gunShopPrice);
   build(ListGunAdsItems, gunAdsCellTemplate, ListGunInAds(), 0);
   build(ListCharacterItems, charCellTemplate, listCharInShop, charShopPrice);
   build(ListCharAdsItems, charAdsCellTemplate, ListCharInAds(), 0);
+  if (auto* scroll = ListGunItems ? ListGunItems.Get()->GetComponent<ItemGridScroll>() : nullptr) {
+    scroll->columns = shopColumns;
+    scroll->cellStep = shopCellStep;
+  }
+  AddOwnedGunCells();
+}
+
+// The guns won (the starting one, the wheel's, the slot machine's, the comeback's) are for
+// sale nowhere; each gets a cell after the guns for sale once it is owned, so it can be used.
+// An id the catalogue does not know (a hand-edited profile) gets none.
+void HomeController::AddOwnedGunCells() {
+  GameObject* root = ListGunItems.Get();
+  if (!root) return;
+  std::vector<int> listed = ListGunInAds();
+  for (const Transform* child : root->transform().children()) {
+    if (const auto* cell = child->gameObject().GetComponent<ItemCell>()) listed.push_back(cell->itemId);
+  }
+  for (const auto& [id, state] : GameMaster::ListUserItemGunShop()) {
+    if (state == 0 || !GunCatalogue().contains(id) || std::ranges::find(listed, id) != listed.end()) continue;
+    GameObject* cell = AddCell(ListGunItems, gunCellTemplate, id, 0);
+    if (!cell) break;
+    if (auto* coin = cell->GetComponent<ItemShopController>()) coin->itemReward = 1;
+    listed.push_back(id);
+  }
+  if (auto* scroll = root->GetComponent<ItemGridScroll>()) scroll->Refresh();
 }
 
 // --- refreshes ----------------------------------------------------------------------------
 
 void HomeController::RefreshCoinGunCells() {
+  AddOwnedGunCells();
   const IdMap& owned = GameMaster::ListUserItemGunShop();
   for (ItemShopController* cell : CellsUnder<ItemShopController>(ListGunItems)) {
     const int state = owned.Get(cell->itemId);
@@ -127,7 +156,7 @@ void HomeController::UpdateListGunAds() {
   for (ItemGunAdsController* cell : CellsUnder<ItemGunAdsController>(ListGunAdsItems)) {
     const int id = cell->itemId;
     const int count = watched.Get(id);
-    if (owned.Contains(id)) {
+    if (owned.Get(id) != 0) {
       cell->FillInfo(owned.Get(id), count, 1);
       if (owned.Get(id) == 2) WriteGunStats(*cell);
     } else if (count < required.Get(id)) {
@@ -148,7 +177,7 @@ void HomeController::UpdateListCharAds() {
   for (ItemGunAdsController* cell : CellsUnder<ItemGunAdsController>(ListCharAdsItems)) {
     const int id = cell->itemId;
     const int count = watched.Get(id);
-    if (owned.Contains(id)) {
+    if (owned.Get(id) != 0) {
       cell->FillInfo(owned.Get(id), count, 1);
     } else if (count < required.Get(id)) {
       cell->FillInfo(0, count, required.Get(id));
@@ -158,13 +187,6 @@ void HomeController::UpdateListCharAds() {
       cell->FillInfo(1, 0, 1);
       GameMaster::LogEventAction("Ads_unlock_outfit_" + std::to_string(id));
     }
-  }
-}
-
-void HomeController::FillCoinCellState(int itemType, int itemId, int state) {
-  const Handle<GameObject>& container = itemType == kItemTypeGun ? ListGunItems : ListCharacterItems;
-  for (ItemShopController* cell : CellsUnder<ItemShopController>(container)) {
-    if (cell->itemId == itemId) cell->FillInfo(state);
   }
 }
 
@@ -196,12 +218,12 @@ void HomeController::BuyItemOk(int itemId, int itemType, int price) {
     if (outfit) {
       GameMaster::ListUserItemCharacterShop().Set(itemId, 1);
       SetOutfitEquipped(itemId);
-      RefreshCoinCharCells();
+      FillListItemCharacterOnShop();
       GameMaster::LogEventAction("Buy_item_outfit_" + std::to_string(itemId));
     } else {
       GameMaster::AppendItemGunShop(itemId);
       SetGunEquipped(itemId);
-      RefreshCoinGunCells();
+      FillListItemGunOnShop();
       GameMaster::LogEventAction("Buy_item_gun_" + std::to_string(itemId));
     }
     ShowBuySuccessEff(itemType);
@@ -310,49 +332,31 @@ void HomeController::ShowPopupGunInfo(int id) {
 // --- unlocks from rewards -----------------------------------------------------------------
 
 void HomeController::UnlockNewGun(int itemId, bool equip) {
-  IdMap& owned = GameMaster::ListUserItemGunShop();
-  if (owned.Contains(itemId)) return;
-  owned.Set(itemId, 1);
-  GameMaster::SaveListUserItemGunShop();
-  if (!equip) {
-    FillCoinCellState(kItemTypeGun, itemId, 1);
-    return;
-  }
-  EquipNewGun(itemId);
+  if (GameMaster::CheckGunHave(itemId)) return;
+  GameMaster::AppendItemGunShop(itemId);
+  if (equip) EquipNewGun(itemId);
+  else FillListItemGunOnShop();
 }
 
 void HomeController::UnlockNewCharacter(int itemId, bool equip) {
-  IdMap& owned = GameMaster::ListUserItemCharacterShop();
-  if (owned.Contains(itemId)) return;
-  owned.Set(itemId, 1);
-  GameMaster::SaveListUserItemCharacterShop();
-  if (!equip) {
-    FillCoinCellState(kItemTypeOutfit, itemId, 1);
-    return;
-  }
-  EquipNewChar(itemId);
+  if (GameMaster::CheckCharHave(itemId)) return;
+  GameMaster::AppendItemCharShop(itemId);
+  if (equip) EquipNewChar(itemId);
+  else FillListItemCharacterOnShop();
 }
 
 void HomeController::EquipNewGun(int itemId) {
-  const SignedPrefs::Batch batch;
-  IdMap& owned = GameMaster::ListUserItemGunShop();
-  const int previous = UnequipAll(owned);
-  owned.Set(itemId, 2);
-  GameMaster::SaveListUserItemGunShop();
-  FillCoinCellState(kItemTypeGun, itemId, 2);
-  if (previous != 0 && previous != itemId) FillCoinCellState(kItemTypeGun, previous, 1);
-  GameMaster::SetCurrGunId(itemId);
-  if (GameController* controller = level()) controller->EquipNewGun();
+  SetGunEquipped(itemId);
+  FillListItemGunOnShop();
 }
 
 void HomeController::EquipNewChar(int itemId) {
   const SignedPrefs::Batch batch;
   IdMap& owned = GameMaster::ListUserItemCharacterShop();
-  const int previous = UnequipAll(owned);
+  UnequipAll(owned);
   owned.Set(itemId, 2);
   GameMaster::SaveListUserItemCharacterShop();
-  FillCoinCellState(kItemTypeOutfit, itemId, 2);
-  if (previous != 0 && previous != itemId) FillCoinCellState(kItemTypeOutfit, previous, 1);
+  FillListItemCharacterOnShop();
   GameMaster::SetCurrCharacterId(itemId);
   if (GameController* controller = level()) controller->EquipCharacter();
 }
@@ -362,7 +366,7 @@ void HomeController::ShowConfirmEquipGun(int gunId) {
   if (!panel) return;
   if (auto* confirm = panel->GetComponent<ConfirmEquipGun>()) confirm->FillInfo(gunId);
   panel->SetActive(true);
-  SetPause(true);
+  HoldPause(PanelConfirmEquipGun);
 }
 
 void HomeController::ShowConfirmEquipOutfit(int charId) {
@@ -370,7 +374,7 @@ void HomeController::ShowConfirmEquipOutfit(int charId) {
   if (!panel) return;
   if (auto* confirm = panel->GetComponent<ConfirmEquipOutfit>()) confirm->FillInfo(charId);
   panel->SetActive(true);
-  SetPause(true);
+  HoldPause(PanelConfirmEquipOutfit);
 }
 
 // --- adverts ------------------------------------------------------------------------------

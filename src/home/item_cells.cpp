@@ -250,14 +250,14 @@ void ConfirmEquipGun::OnClickEquipGun() {
   PlayClick();
   if (HomeController* home = Home()) {
     home->EquipNewGun(gunId);
-    home->SetPause(false);
+    home->ReleasePause(Handle<GameObject>(&gameObject()));
   }
   gameObject().SetActive(false);
 }
 
 void ConfirmEquipGun::OnClickClose() {
   PlayClick();
-  if (HomeController* home = Home()) home->SetPause(false);
+  if (HomeController* home = Home()) home->ReleasePause(Handle<GameObject>(&gameObject()));
   gameObject().SetActive(false);
 }
 
@@ -277,14 +277,14 @@ void ConfirmEquipOutfit::OnClickEquip() {
   PlayClick();
   if (HomeController* home = Home()) {
     home->EquipNewChar(charId);
-    home->SetPause(false);
+    home->ReleasePause(Handle<GameObject>(&gameObject()));
   }
   gameObject().SetActive(false);
 }
 
 void ConfirmEquipOutfit::OnClickClose() {
   PlayClick();
-  if (HomeController* home = Home()) home->SetPause(false);
+  if (HomeController* home = Home()) home->ReleasePause(Handle<GameObject>(&gameObject()));
   gameObject().SetActive(false);
 }
 

@@ -108,9 +108,11 @@ void NextWanted::TypeNextCharacters() {
 }
 
 void NextWanted::OnClickSkip() {
-  if (GameController* level = GameController::Of(engine())) level->SetIsPauseGame(false);
-  if (panel) SetShown(panel, false);
-  else if (Transform* parent = transform().parent()) parent->gameObject().SetActive(false);
+  GameObject* shown = panel.Get();
+  if (!shown && transform().parent()) shown = &transform().parent()->gameObject();
+  if (!shown) return;
+  if (GameController* level = GameController::Of(engine())) level->ReleasePause(*shown);
+  shown->SetActive(false);
 }
 
 }  // namespace tarvolo

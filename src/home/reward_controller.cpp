@@ -156,7 +156,7 @@ void RewardController::Close(int coinFactor) {
   SetShown(btnWatchAds, false);
   SetShown(btnCloseNoAds, false);
   GameController* level = GameController::Of(engine());
-  if (level) level->SetIsPauseGame(false);
+  if (level) level->ReleasePause(gameObject());
   const int coins = Mathf::SaturatingMultiply(rewardCoin, coinFactor);
   // The day's own coins were credited when the day was paid; a watched advert adds the rest.
   if (coins > rewardCoin) GameMaster::SetUserCoin(Mathf::SaturatingAdd(GameMaster::UserCoin(), coins - rewardCoin));

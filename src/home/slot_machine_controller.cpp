@@ -31,6 +31,8 @@ constexpr std::array<float, 3> kWrapAt = {-240, -240, -260};
 constexpr float kSwingSpeed = 360;
 constexpr float kSwingLimit = 10;
 constexpr float kResultDelay = 2;
+/// The line under an outfit prize, in the player's language.
+constexpr const char* kNewOutfitKey = "HOME_NEW_OUTFIT";
 constexpr float kCoinResetDelay = 1.5f;
 
 constexpr std::array<float, 3> kItemStops = {4960, 5760, 6720};
@@ -171,7 +173,7 @@ const MethodTable& SlotMachineController::Methods() {
 }
 
 void SlotMachineController::InitStatus(int type) {
-  if (GameController* level = GameController::staticScript()) level->SetIsPauseGame(true);
+  if (GameController* level = GameController::staticScript()) level->HoldPause(gameObject());
   isSpin = false;
   ShowStartButtons(type);
   PlaceReelsAtRest();
@@ -190,10 +192,13 @@ void SlotMachineController::ShowStartButtons(int type) {
   SetShown(btnStartFree, buttons.free);
   SetShown(btnStartCoin, buttons.coin);
   SetClickable(btnStartCoin, buttons.coinClickable);
+  SetClickable(btnStartFree, true);
   SetShown(btnStartAds, buttons.ads);
+  SetClickable(btnStartAds, true);
   SetShown(btnClose, false);
   SetShown(PanelWinReward, false);
   SetShown(btnCancel, true);
+  SetClickable(btnCancel, true);
   rewardGunId = 0;
   rewardCharId = 0;
 }
@@ -227,6 +232,8 @@ void SlotMachineController::FillWinPanel() {
     ShowIcon(winGunIcon, GunIconPath(rewardGunId));
     SetShown(winCharIcon, false);
   } else {
+    // Outfits have no names; the line under the icon must not keep an earlier gun's.
+    SetText(winGunName, GameMaster::TranslateLanguage(kNewOutfitKey));
     ShowIcon(winCharIcon, CharIconPath(rewardCharId));
     SetShown(winGunIcon, false);
   }
@@ -258,10 +265,9 @@ void SlotMachineController::OnClickStart() {
   }
   ChooseWinningSymbols();
   isSpin = true;
-  SetShown(btnStartCoin, false);
-  SetShown(btnStartFree, false);
-  SetShown(btnStartAds, false);
-  SetShown(btnCancel, false);
+  // The buttons stay in their places, dimmed, so that the panel keeps its look while the
+  // reels turn.
+  for (const Handle<Button>* button : {&btnStartCoin, &btnStartFree, &btnStartAds, &btnCancel}) SetClickable(*button, false);
 }
 
 void SlotMachineController::ChooseWinningSymbols() {
@@ -369,7 +375,6 @@ int SlotMachineController::PrizeCoins() const { return win == kSlotLargeCoins ? 
 void SlotMachineController::OnClickClose(bool equip) {
   GameMaster::UnpauseBackgroundSound();
   GameController* level = GameController::staticScript();
-  if (level) level->SetIsPauseGame(false);
   SetShown(PanelWinReward, false);
   switch (win) {
     case kSlotItem:
@@ -399,7 +404,7 @@ void SlotMachineController::ResetSlot() {
 
 void SlotMachineController::ClosePanel() {
   GameMaster::UnpauseBackgroundSound();
-  if (GameController* level = GameController::staticScript()) level->SetIsPauseGame(false);
+  if (GameController* level = GameController::staticScript()) level->ReleasePause(gameObject());
   gameObject().SetActive(false);
 }
 

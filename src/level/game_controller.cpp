@@ -12,6 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "level/die_effect.h"
 #include "level/enemy_controller.h"
 #include "level/home_scene_hooks.h"
@@ -95,6 +96,7 @@ const MethodTable& GameController::Methods() {
                                        .Add("PlaySoundBossAppearEnd", &GameController::PlaySoundBossAppearEnd)
                                        .Add("PlaySoundVictoryLevel", &GameController::PlaySoundVictoryLevel)
                                        .Add("PlaySoundClick", &GameController::PlaySoundClick)
+                                       .Add("OnClickWatchAdsInShop", &GameController::OnClickWatchAdsInShop)
                                        .Add("PlaySoundHitCoin", &GameController::PlaySoundHitCoin)
                                        .Add("PlaySoundSpin", &GameController::PlaySoundSpin);
   return table;
@@ -236,6 +238,24 @@ void GameController::ChooseLevelBoss(int level) {
   bossId = blackListBoss[static_cast<std::size_t>(WantedListIndex(level, static_cast<int>(blackListBoss.size())))];
 }
 
+bool GameController::IsPauseGame() const {
+  for (const Handle<GameObject>& holder : pauseHolders) {
+    const GameObject* panel = holder.Get();
+    if (panel && panel->activeInHierarchy()) return true;
+  }
+  return false;
+}
+
+void GameController::HoldPause(GameObject& panel) {
+  ReleasePause(panel);
+  pauseHolders.emplace_back(&panel);
+}
+
+void GameController::ReleasePause(const GameObject& panel) {
+  // Holders that are gone are dropped on the way.
+  std::erase_if(pauseHolders, [&](const Handle<GameObject>& holder) { return !holder.Get() || holder.Get() == &panel; });
+}
+
 void GameController::LoadPlayerCharacter(int char_id) {
   const Quaternion facing = Quaternion::Euler(0, kPlayerHomeYaw, 0);
   if (GameObject* character = CreateCharacter(char_id, kPlayerHomeSpot, facing)) TellHomeAboutCharacter(*character);
@@ -276,21 +296,22 @@ void GameController::TellHomeAboutCharacter(GameObject& character) {
 }
 
 void GameController::OnClickStart() {
-  if (isPauseGame || gameState == kGameRunning) return;
+  if (IsPauseGame() || gameState == kGameRunning) return;
   PlaySoundClick();
   ResetRunSpeeds();
   if (PlayerController* player = scriptPlayer.Get()) player->SetSpeed(GameMaster::SpeedMovePlayer());
-  GameMaster::SetNumberUseRestoreHp(0);
   StartGame();
 }
 
 void GameController::StartGame() {
+  // One continue per level: also when a cleared level starts the next one at once.
+  GameMaster::SetNumberUseRestoreHp(0);
   // The preview holds the level until its skip button lifts the pause; without the panel
   // nothing could lift it, so the level starts straight away and the preview stays due.
-  if (GameMaster::NeedShowNextWanted() != 0 && PanelNextWanted) {
-    SetIsPauseGame(true);
+  if (GameObject* preview = GameMaster::NeedShowNextWanted() != 0 ? PanelNextWanted.Get() : nullptr) {
     GameMaster::SetNeedShowNextWanted(0);
-    SetShown(PanelNextWanted, true);
+    preview->SetActive(true);
+    HoldPause(*preview);
   }
   gameState = kGameRunning;
   CheckLevelRequireMode();
@@ -427,8 +448,12 @@ void GameController::CalculateRoadForView() {
 // [SECTION] the tap ------------------------------------------------------------------------
 
 void GameController::Update() {
-  if (clearLevelMode == kTimeLimitRequirement && gameState == kGameRunning) UpdateRequireTimeCountdown();
-  if (TapWouldFire() && engine().input().GetMouseButtonDown(0)) {
+  // A popup that holds the level's pause (a free slot spin, say) holds its countdown too.
+  if (clearLevelMode == kTimeLimitRequirement && gameState == kGameRunning && !IsPauseGame()) {
+    UpdateRequireTimeCountdown();
+  }
+  const Input& input = engine().input();
+  if (TapWouldFire() && input.GetMouseButtonDown(0) && !UiSystem::ButtonAt(engine(), input.mousePosition())) {
     playerState = kPlayerFired;
     PlayerFireToEnemy();
     Invoke("CheckEnemyDie", kMissCheckSeconds);
@@ -440,7 +465,7 @@ bool GameController::TapWouldFire() const {
   // nothing, and the miss check would then find neither a hit nor a waiting enemy to shoot
   // back, leaving the player fired and the enemy waiting for good.
   return playerState == kPlayerReadyToFire && enemyState == kEnemyWaiting && gameState == kGameRunning &&
-         !isPauseGame;
+         !IsPauseGame();
 }
 
 void GameController::PlayerFireToEnemy() {

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -106,8 +107,14 @@ class GameController : public Component {
   std::string GenSerialListBoss(int level);
   GameObject* GetCurrMap() const { return map.Get(); }
   static float CalculateSpeedMoveGunBase(int level);
-  bool IsPauseGame() const { return isPauseGame; }
-  void SetIsPauseGame(bool paused) { isPauseGame = paused; }
+  /// Whether an open popup holds the level's pause: the level then ignores taps and its
+  /// start button. Each popup holds it while it is open, so two popups open at once keep the
+  /// level paused until the last of them has closed, in whichever order.
+  bool IsPauseGame() const;
+  /// The popup `panel` holds the pause until it releases it, or until it is hidden or gone
+  /// (a panel closed some other way holds nothing). Holding twice is holding once.
+  void HoldPause(GameObject& panel);
+  void ReleasePause(const GameObject& panel);
 
   void LoadPlayerCharacter(int char_id);
   void LoadPlayerCharacteWithPos(int char_id, Vector3 pos, Vector3 rot, int _state);
@@ -123,10 +130,14 @@ class GameController : public Component {
   void AttackNextEnemy();
   void CalculateRoadForView();
   void ResetTimeScale();
+  /// The post of the fight the player stands at or runs to, which the camera keeps in view
+  /// with the player; nothing when the road has no post ahead.
+  std::optional<Vector3> NextFightPost() const;
 
   // [SECTION] the tap ------------------------------------------------------------------
   /// Whether a tap in this frame fires: the player aims at its stop, the enemy waits at its
   /// post, the level runs and no panel holds the pause. The bot asks the same question.
+  /// A tap that lands on a button is the button's and never fires, whatever this says.
   bool TapWouldFire() const;
   void PlayerFireToEnemy();
   void CheckEnemyDie();
@@ -273,6 +284,7 @@ class GameController : public Component {
   // closes, by the mode it set.
   static constexpr int kContinueMode = 0;
   static constexpr int kCoinInGameOverMode = 1;
+  static constexpr int kCoinInShopMode = 2;
   static constexpr int kGunUnlockMode = 3;
   static constexpr int kOutfitUnlockMode = 4;
   static constexpr int kSecondSpinMode = 5;
@@ -281,6 +293,8 @@ class GameController : public Component {
   static constexpr int kDoubleDailyRewardMode = 8;
   static constexpr int kDoubleBossRewardMode = 9;
   void OnClickWatchAdsInGameOver();
+  /// The coin advert button of the armory and the wardrobe.
+  void OnClickWatchAdsInShop();
   /// The gun (outfit) row's advert: one more view towards unlocking it.
   static void ShowAdsRewardForGun(int gunId);
   static void ShowAdsRewardForChar(int charId);
@@ -426,7 +440,8 @@ class GameController : public Component {
   int gameState = kGameNotRunning;
   int playerState = kPlayerInitial;
   int enemyState = 0;
-  bool isPauseGame = false;
+  /// The popups that hold the pause (see IsPauseGame).
+  std::vector<Handle<GameObject>> pauseHolders;
   Handle<PlayerController> scriptPlayer;
   Handle<GameObject> mainPlayer;
   Handle<EnemyController> scriptEnemy;
@@ -447,6 +462,9 @@ class GameController : public Component {
   int adsForCharId = 0;
   /// The last video's reward was granted.
   bool isRewardVideo = false;
+  /// No video asked for is open: none was asked for yet, or its close was handled. A close
+  /// reported twice, or with no video asked for, pays nothing.
+  bool isRewardVideoClosed = true;
   // Level-end panels (Panels/Continue, Panels/GameOver, Panels/NoVideo under MainCanvas).
   Handle<GameObject> PanelContinusGame;
   Handle<GameObject> PanelGameOver;

@@ -36,6 +36,8 @@ void GameController::RequestRewardedAd(int mode) {
 
 void GameController::OnClickWatchAdsInGameOver() { RequestRewardedAd(kCoinInGameOverMode); }
 
+void GameController::OnClickWatchAdsInShop() { RequestRewardedAd(kCoinInShopMode); }
+
 void GameController::ShowAdsRewardForGun(int gunId) {
   GameController* level = staticScript();
   if (!level) return;
@@ -63,6 +65,7 @@ void GameController::OnClickWatchAdsInBossReward() { RequestRewardedAd(kDoubleBo
 void GameController::ShowRewardedAd() {
   BindLevelEndUi();
   isRewardVideo = false;
+  isRewardVideoClosed = false;
   GameMaster::SetRewardedAdHandlers(&GameController::HandleAdRewarded, &GameController::HandleAdRewardClosed);
   if (!ShowRewardedVideo(engine())) SetShown(PanelReloadRewardAds, true);
 }
@@ -76,6 +79,8 @@ void GameController::HandleAdRewardClosed() {
 }
 
 void GameController::CallHandleWhenRewardClosed() {
+  if (isRewardVideoClosed) return;
+  isRewardVideoClosed = true;
   const RewardPayout payout = PayoutWhenClosed(rewardVideoMode, isRewardVideo);
   HomeSceneHooks* home = homeHooks();
   switch (payout.action) {

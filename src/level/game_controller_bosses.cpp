@@ -141,6 +141,12 @@ int GameController::NextPostAfter(int roadIndex) const {
   return -1;
 }
 
+std::optional<Vector3> GameController::NextFightPost() const {
+  const int post = NextPostAfter(currPointIndex);
+  if (post < 0) return std::nullopt;
+  return ListRoadPoints[static_cast<std::size_t>(post)].position();
+}
+
 bool GameController::SetBossLegToFirstPost() {
   const int post = NextPostAfter(currPointIndex);
   if (post < 0 || post + 1 >= static_cast<int>(ListRoadPoints.size())) {

@@ -12,6 +12,7 @@
 #include "level/bonus_coin_info.h"
 #include "level/boss_info.h"
 #include "level/bullet_controller.h"
+#include "level/bullet_trail.h"
 #include "level/coin_move.h"
 #include "level/coin_rotate.h"
 #include "level/continus_game.h"
@@ -176,6 +177,7 @@ void RegisterScoringUi(ComponentRegistry& registry) {
 void RegisterEffects(ComponentRegistry& registry) {
   registry.Register<SmoothCameraFollow>("SmoothCameraFollow").Ref("target", &SmoothCameraFollow::target);
   registry.Register<DieEffect>("DieEffect");
+  registry.Register<BulletTrail>("BulletTrail").Field("maxLength", &BulletTrail::maxLength);
   registry.Register<UFOBaseConntroller>("UFOBaseConntroller").Field("speed", &UFOBaseConntroller::speed);
   registry.Register<SkullRotate>("SkullRotate").Field("speed", &SkullRotate::speed);
   registry.Register<CoinRotate>("CoinRotate");

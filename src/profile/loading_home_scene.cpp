@@ -1,11 +1,13 @@
 #include "profile/loading_home_scene.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "engine/engine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "profile/game_master.h"
 
 namespace tarvolo {
@@ -15,6 +17,51 @@ namespace {
 // Below this the bar waits for the real progress; a held-back load stops at 0.9.
 constexpr float kHeldBackProgress = 0.9f;
 constexpr const char* kBackgroundMusicClip = "backgroundMusic";
+
+/// A UI element under `parent`, centred at `position` (UI units from the canvas' centre).
+RectTransform* AddElement(Engine& engine, GameObject& parent, const char* name, Vector2 size, Vector2 position,
+                          float degrees = 0) {
+  GameObject* object = engine.CreateObject(name, &parent.transform());
+  auto* rect = object->AddComponent<RectTransform>();
+  rect->sizeDelta = size;
+  rect->anchoredPosition = position;
+  if (degrees != 0) object->transform().SetLocalRotation(Quaternion::Euler(0, 0, degrees));
+  return rect;
+}
+
+Image* AddImage(Engine& engine, GameObject& parent, const char* name, Vector2 size, Vector2 position, Color color,
+                const char* sprite = "", float degrees = 0) {
+  auto* image = AddElement(engine, parent, name, size, position, degrees)->gameObject().AddComponent<Image>();
+  image->color = color;
+  image->sprite = sprite;
+  image->raycastTarget = false;
+  return image;
+}
+
+/// The picture behind the bar: the game's road climbing across the screen, the player's
+/// character at its foot facing a boss up the road in a gun sight, and the title between them.
+void AddLoadingArt(Engine& engine, GameObject& canvas) {
+  AddImage(engine, canvas, "RoadSide", {330, 2400}, {-22, 18}, Color::FromBytes(176, 104, 96), "", -28);
+  AddImage(engine, canvas, "Road", {300, 2400}, {0, 0}, Color::FromBytes(240, 168, 150), "", -28);
+  AddImage(engine, canvas, "SightRing", {250, 250}, {150, 330}, Color(1, 0.2f, 0.2f, 0.3f), "UI/Circle");
+  AddImage(engine, canvas, "Boss", {300, 300}, {150, 330}, Color::white(), "BossIcons/Boss_Icon_001");
+  for (int arm = 0; arm < 4; ++arm) {
+    const float across = arm < 2 ? 1.0f : 0.0f, side = arm % 2 == 0 ? 1.0f : -1.0f;
+    AddImage(engine, canvas, "SightArm", across ? Vector2(70, 8) : Vector2(8, 70),
+             Vector2(150 + across * side * 95, 330 + (1 - across) * side * 95), Color(1, 0.15f, 0.15f, 0.9f));
+  }
+  AddImage(engine, canvas, "Player", {380, 380}, {-120, -190}, Color::white(), "Char_Icon/Char_Icon_001");
+  for (const auto& [name, offset, color] :
+       {std::tuple{"TitleShadow", Vector2(6, -8), Color(0, 0, 0, 0.4f)}, std::tuple{"Title", Vector2(), Color::FromBytes(255, 224, 102)}}) {
+    auto* title = AddElement(engine, canvas, name, {700, 160}, Vector2(0, 80) + offset)->gameObject().AddComponent<Text>();
+    title->text = "TARVOLO";
+    title->fontSize = 120;
+    title->bold = true;
+    title->wrap = false;
+    title->color = color;
+    title->raycastTarget = false;
+  }
+}
 
 void BuildLoadingScene(Engine& engine, Scene& /*scene*/) {
   GameObject* masterObject = engine.CreateObject("GameMaster");
@@ -27,6 +74,7 @@ void BuildLoadingScene(Engine& engine, Scene& /*scene*/) {
   canvasObject->AddComponent<Canvas>();
   canvasObject->AddComponent<CanvasScaler>()->matchWidthOrHeight = 0.5f;
   canvasObject->AddComponent<RectTransform>();
+  AddLoadingArt(engine, *canvasObject);
 
   GameObject* backdrop = engine.CreateObject("LoadingBarBack", &canvasObject->transform());
   auto* backdropRect = backdrop->AddComponent<RectTransform>();

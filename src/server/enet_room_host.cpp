@@ -1,6 +1,9 @@
 #include "server/enet_room_host.h"
 
+#include <chrono>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #include <enet/enet.h>
@@ -11,6 +14,39 @@ namespace tarvolo {
 namespace {
 constexpr std::size_t kMaxClients = 512;
 constexpr std::size_t kChannelCount = 2;
+// What ENet may hold for one peer of packets not yet delivered whole.
+constexpr std::size_t kMaxWaitingBytesPerPeer = 64 * 1024;
+// Half-open connections are looked at this often, and dropped datagrams summed up in the log
+// at most this often.
+constexpr double kWatchEverySeconds = 0.05;
+constexpr double kReportEverySeconds = 10;
+
+// The host whose service is running on this thread: ENet's intercept has no user data.
+thread_local EnetRoomHost* servicing = nullptr;
+
+int InterceptForHost(ENetHost* /*host*/, ENetEvent* /*event*/) {
+  return servicing != nullptr && servicing->Intercept() ? 1 : 0;
+}
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Asked for and answered, but the asker has not acknowledged the answer. A peer whose
+// handshake completed (and waits only for its connect event) is not half-open.
+bool IsHalfOpen(const ENetPeer& peer) {
+  return peer.state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT || peer.state == ENET_PEER_STATE_CONNECTION_PENDING;
+}
+
+/// Whether a datagram for no peer yet is exactly one connection request, the only thing such
+/// a datagram may be.
+bool IsConnectionRequest(const std::uint8_t* data, std::size_t length, std::uint16_t peerField) {
+  if ((peerField & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) != 0) return false;  // the host has no compressor
+  const std::size_t header =
+      (peerField & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) != 0 ? sizeof(ENetProtocolHeader) : offsetof(ENetProtocolHeader, sentTime);
+  return length == header + sizeof(ENetProtocolConnect) &&
+         (data[header] & ENET_PROTOCOL_COMMAND_MASK) == ENET_PROTOCOL_COMMAND_CONNECT;
+}
 }  // namespace
 
 bool InitializeEnet() {
@@ -36,10 +72,12 @@ bool SendEnetPacket(ENetPeer* peer, Channel channel, std::span<const std::uint8_
   return false;
 }
 
-EnetRoomHost::EnetRoomHost()
+EnetRoomHost::EnetRoomHost(ServerCaps caps, AdmissionLimits admission)
     : rooms_([this](ConnectionId connection, Channel channel, std::vector<std::uint8_t> bytes) {
         SendTo(connection, channel, bytes);
-      }) {}
+      },
+             [this](ConnectionId connection) { Drop(connection); }, SteadySeconds, caps),
+      admission_(admission) {}
 
 EnetRoomHost::~EnetRoomHost() { Close(); }
 
@@ -53,21 +91,97 @@ bool EnetRoomHost::Open(const std::string& host, std::uint16_t port) {
     return false;
   }
   host_ = enet_host_create(&address, kMaxClients, kChannelCount, 0, 0);
-  return host_ != nullptr;
+  if (host_ == nullptr) return false;
+  host_->intercept = InterceptForHost;
+  host_->maximumPacketSize = rooms_.caps().messageBytes;
+  host_->maximumWaitingData = kMaxWaitingBytesPerPeer;
+  return true;
+}
+
+bool EnetRoomHost::Intercept() {
+  const std::uint8_t* data = host_->receivedData;
+  const std::size_t length = host_->receivedDataLength;
+  if (length < offsetof(ENetProtocolHeader, sentTime)) {
+    ++datagrams_.stray;
+    return true;
+  }
+  std::uint16_t peerField = 0;
+  std::memcpy(&peerField, data, sizeof peerField);
+  peerField = ENET_NET_TO_HOST_16(peerField);
+  const std::uint16_t peerId = peerField & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
+  // A datagram for a peer: ENet checks that it comes from that peer's address and session.
+  if (peerId != ENET_PROTOCOL_MAXIMUM_PEER_ID) return false;
+  if (!IsConnectionRequest(data, length, peerField)) {
+    ++datagrams_.stray;
+    return true;
+  }
+  WatchHalfOpen(SteadySeconds(), false);
+  const ConnectionAdmission::Decision decision = admission_.Decide(host_->receivedAddress.host);
+  if (!decision.admit) {
+    ++datagrams_.overAdmission;
+    return true;
+  }
+  if (decision.evict) {
+    // A half-open peer was never announced to the rooms, so it goes without a report.
+    ENetPeer& oldest = host_->peers[*decision.evict];
+    if (IsHalfOpen(oldest)) enet_peer_reset(&oldest);
+    ++datagrams_.expired;
+  }
+  return false;
+}
+
+void EnetRoomHost::WatchHalfOpen(double now, bool expire) {
+  for (std::size_t slot = 0; slot < host_->peerCount; ++slot) {
+    const ENetPeer& peer = host_->peers[slot];
+    const bool halfOpen = IsHalfOpen(peer);
+    if (halfOpen && !admission_.IsPending(slot)) admission_.Opened(slot, peer.address.host, now);
+    else if (!halfOpen && admission_.IsPending(slot)) admission_.Settled(slot);
+  }
+  if (!expire) return;
+  for (ConnectionAdmission::Slot slot : admission_.TakeExpired(now)) {
+    ENetPeer& peer = host_->peers[slot];
+    // Never announced to the rooms, so it goes without a report.
+    if (IsHalfOpen(peer)) enet_peer_reset(&peer);
+    ++datagrams_.expired;
+  }
+}
+
+void EnetRoomHost::ReportDroppedDatagrams(double now) {
+  if (now - lastReport_ < kReportEverySeconds) return;
+  lastReport_ = now;
+  const DatagramCounts& seen = datagrams_;
+  if (seen.stray == reported_.stray && seen.overAdmission == reported_.overAdmission &&
+      seen.expired == reported_.expired) {
+    return;
+  }
+  spdlog::warn("room server: in the last {:.0f} s dropped {} stray datagrams and {} connection requests over the "
+               "limits, and timed out {} half-open connections",
+               kReportEverySeconds, seen.stray - reported_.stray, seen.overAdmission - reported_.overAdmission,
+               seen.expired - reported_.expired);
+  reported_ = seen;
 }
 
 std::uint16_t EnetRoomHost::port() const { return host_ == nullptr ? 0 : host_->address.port; }
 
 void EnetRoomHost::Service(std::uint32_t timeoutMs) {
   if (host_ == nullptr) return;
+  servicing = this;
   ENetEvent event;
-  for (std::uint32_t wait = timeoutMs; enet_host_service(host_, &event, wait) > 0; wait = 0) {
+  for (std::uint32_t wait = timeoutMs;; wait = 0) {
+    const double now = SteadySeconds();
+    if (now - lastWatch_ >= kWatchEverySeconds) {
+      lastWatch_ = now;
+      WatchHalfOpen(now, true);
+      ReportDroppedDatagrams(now);
+    }
+    if (enet_host_service(host_, &event, wait) <= 0) break;
     switch (event.type) {
       case ENET_EVENT_TYPE_CONNECT: {
         ConnectionId connection = nextConnection_++;
         // Only the peer's data field survives until its disconnect event: it carries the id.
         event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(connection));
         peers_[connection] = event.peer;
+        admission_.Settled(static_cast<std::size_t>(event.peer - host_->peers));
         rooms_.OnConnected(connection);
         break;
       }
@@ -87,6 +201,14 @@ void EnetRoomHost::Service(std::uint32_t timeoutMs) {
         break;
     }
   }
+  servicing = nullptr;
+}
+
+void EnetRoomHost::Drop(ConnectionId connection) {
+  auto found = peers_.find(connection);
+  if (found == peers_.end()) return;
+  enet_peer_disconnect_now(found->second, 0);
+  peers_.erase(found);
 }
 
 void EnetRoomHost::SendTo(ConnectionId connection, Channel channel, const std::vector<std::uint8_t>& bytes) {

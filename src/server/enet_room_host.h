@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "server/connection_admission.h"
 #include "server/room_server.h"
 
 struct _ENetHost;
@@ -25,9 +26,16 @@ bool IsLoopbackAddress(const std::string& host);
 /// the stream channel. False when ENet refused it.
 bool SendEnetPacket(_ENetPeer* peer, Channel channel, std::span<const std::uint8_t> bytes);
 
+/// What the host has turned away before a connection existed.
+struct DatagramCounts {
+  std::size_t stray = 0;           // not ENet's, or not for any connection
+  std::size_t overAdmission = 0;   // connection requests over the pending limits
+  std::size_t expired = 0;         // half-open connections timed out
+};
+
 class EnetRoomHost {
  public:
-  EnetRoomHost();
+  explicit EnetRoomHost(ServerCaps caps = {}, AdmissionLimits admission = {});
   ~EnetRoomHost();
   EnetRoomHost(const EnetRoomHost&) = delete;
   EnetRoomHost& operator=(const EnetRoomHost&) = delete;
@@ -42,14 +50,32 @@ class EnetRoomHost {
   void Service(std::uint32_t timeoutMs);
   /// Tells every client goodbye and stops listening.
   void Close();
+  const DatagramCounts& datagramCounts() const { return datagrams_; }
+  const RoomServer& rooms() const { return rooms_; }
+
+  /// Looks at one datagram before ENet does; true when it is dropped. Called by ENet.
+  bool Intercept();
+  /// The rooms open now and the clients connected now.
+  std::size_t roomCount() const { return rooms_.roomCount(); }
+  std::size_t connectionCount() const { return peers_.size(); }
 
  private:
   void SendTo(ConnectionId connection, Channel channel, const std::vector<std::uint8_t>& bytes);
+  /// Closes a connection the rooms turned out.
+  void Drop(ConnectionId connection);
+  /// Brings the admission up to date with the slots' states and frees the expired ones.
+  void WatchHalfOpen(double now, bool expire);
+  void ReportDroppedDatagrams(double now);
 
   _ENetHost* host_ = nullptr;
   RoomServer rooms_;
   std::map<ConnectionId, _ENetPeer*> peers_;
   ConnectionId nextConnection_ = 1;
+  ConnectionAdmission admission_;
+  DatagramCounts datagrams_;
+  DatagramCounts reported_;
+  double lastReport_ = 0;
+  double lastWatch_ = 0;
 };
 
 /// A room server running on a thread of its own until it is stopped or destroyed.

@@ -123,7 +123,10 @@ bool Get(WireReader& reader, PropertyMap& properties) {
     std::string key;
     MethodArg value;
     if (!reader.ReadText(key) || !reader.ReadValue(value)) return false;
-    properties[std::move(key)] = std::move(value);
+    // Writers put the keys in order, each once; any other order is no message of ours, and
+    // taking it would give one meaning to different bytes.
+    if (!properties.empty() && key <= properties.rbegin()->first) return false;
+    properties.emplace_hint(properties.end(), std::move(key), std::move(value));
   }
   return true;
 }

@@ -18,6 +18,11 @@ namespace tarvolo {
 /// Raised when the messages change; a server refuses clients of another protocol.
 inline constexpr std::int32_t kRoomProtocolVersion = 1;
 
+/// View ids of a player's objects are actorNumber * kViewIdsPerActor + 1, + 2, ...; ids below
+/// kViewIdsPerActor belong to the scene and are the same on every device. The server drops a
+/// call or stream that a player sends on a view in another player's range.
+inline constexpr int kViewIdsPerActor = 1000;
+
 /// Room events and calls travel reliably and in order; stream updates are sent unreliably and
 /// sequenced, as a late update is worth nothing once a newer one has arrived.
 enum class Channel : std::uint8_t { Reliable = 0, Stream = 1 };

@@ -1,16 +1,34 @@
 #include "server/room_server.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <spdlog/spdlog.h>
+
+#include "server/peer_text.h"
 
 namespace tarvolo {
 
 namespace {
+// Texts a client names itself and its rooms with.
+constexpr std::size_t kMaxGameVersionChars = 16;
+constexpr std::size_t kMaxRoomNameChars = 32;
+
 bool IsFull(const RoomSetup& setup, std::size_t members) {
   return setup.maxPlayers > 0 && members >= static_cast<std::size_t>(setup.maxPlayers);
 }
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 }  // namespace
+
+RoomServer::RoomServer(Sender sender, Closer closer, Clock clock, ServerCaps caps)
+    : send_(std::move(sender)),
+      close_(std::move(closer)),
+      clock_(clock ? std::move(clock) : Clock(SteadySeconds)),
+      caps_(caps),
+      limiter_(caps.rate) {}
 
 void RoomServer::OnConnected(ConnectionId connection) { clients_[connection] = Client{}; }
 
@@ -19,18 +37,36 @@ void RoomServer::OnDisconnected(ConnectionId connection) {
   if (found == clients_.end()) return;
   Leave(connection, found->second);
   clients_.erase(found);
+  limiter_.Forget(connection);
+  log_.Forget(connection);
+}
+
+void RoomServer::Close(ConnectionId connection) {
+  OnDisconnected(connection);
+  if (close_) close_(connection);
 }
 
 void RoomServer::OnMessage(ConnectionId connection, std::span<const std::uint8_t> bytes) {
   auto client = clients_.find(connection);
   if (client == clients_.end()) return;
+  // Over the limit the player is out, and the other player wins as when an opponent leaves.
+  // A message longer than the cap is dropped unread, so only the cap counts against the rate.
+  if (!limiter_.Admit(connection, std::min(bytes.size(), caps_.messageBytes), clock_())) {
+    log_.Warn(connection, PeerFault::OverRateLimit, "closed after {} bytes", bytes.size());
+    Close(connection);
+    return;
+  }
+  if (bytes.size() > caps_.messageBytes) {
+    log_.Warn(connection, PeerFault::TooLarge, "{} bytes", bytes.size());
+    return;
+  }
   std::optional<ClientMessage> message = DecodeClientMessage(bytes);
   if (!message) {
-    spdlog::warn("room server: dropped a malformed message of {} bytes from connection {}", bytes.size(), connection);
+    log_.Warn(connection, PeerFault::Malformed, "{} bytes", bytes.size());
     return;
   }
   if (!client->second.greeted && !std::holds_alternative<HelloMessage>(*message)) {
-    spdlog::warn("room server: connection {} spoke before saying hello", connection);
+    log_.Warn(connection, PeerFault::BeforeHello, "message kind {}", message->index());
     return;
   }
   Handle(connection, client->second, *message);
@@ -67,8 +103,8 @@ void RoomServer::Greet(ConnectionId connection, Client& client, const HelloMessa
   }
   if (!client.room.empty()) Leave(connection, client);
   client.greeted = true;
-  client.gameVersion = hello.gameVersion;
-  client.nickname = hello.nickname;
+  client.gameVersion = CleanPeerText(hello.gameVersion, kMaxGameVersionChars);
+  client.nickname = CleanPlayerName(hello.nickname);
   Send(connection, WelcomeMessage{});
 }
 
@@ -92,6 +128,7 @@ void RoomServer::Create(ConnectionId connection, Client& client, RoomSetup setup
     Send(connection, JoinFailedMessage{join_error::kNotAllowed, "Already in a room."});
     return;
   }
+  setup.name = CleanPeerText(setup.name, kMaxRoomNameChars);
   if (setup.name.empty()) setup.name = UniqueRoomName();
   if (rooms_.contains(setup.name)) {
     Send(connection, JoinFailedMessage{join_error::kNameTaken, "A room with that name exists."});
@@ -143,7 +180,12 @@ void RoomServer::Leave(ConnectionId connection, Client& client) {
   PlayerEntry leaver{client.actor, client.nickname};
   std::erase_if(room->members, [connection](const Member& member) { return member.connection == connection; });
   // A leaver's kept calls describe objects that are gone with it; later joiners must not see them.
-  std::erase_if(room->buffered, [&leaver](const BufferedCall& call) { return call.senderActor == leaver.actorNumber; });
+  std::erase_if(room->buffered, [&](const BufferedCall& call) {
+    if (call.senderActor != leaver.actorNumber) return false;
+    room->bufferedBytes -= call.encoded.size();
+    return true;
+  });
+  client.bufferedBytes = 0;
   std::string name = client.room;
   client.room.clear();
   client.actor = 0;
@@ -158,19 +200,49 @@ void RoomServer::Leave(ConnectionId connection, Client& client) {
                Channel::Reliable);
 }
 
+bool RoomServer::IsForeignView(std::int32_t viewId, std::int32_t actor) {
+  return viewId >= kViewIdsPerActor && viewId / kViewIdsPerActor != actor;
+}
+
 void RoomServer::Relay(ConnectionId connection, Client& client, const SendCallMessage& call) {
   Room* room = RoomOf(client);
   if (room == nullptr) return;
+  if (IsForeignView(call.viewId, client.actor)) {
+    log_.Warn(connection, PeerFault::ForeignView, "call on view {}", call.viewId);
+    return;
+  }
+  // The sender is the one this connection is, whatever the message claims.
   std::vector<std::uint8_t> encoded = Encode(ServerMessage{CallMessage{client.actor, call.viewId, call.method, call.args}});
   SendToOthers(*room, connection, encoded, Channel::Reliable);
-  if (call.target != 2) return;
-  if (room->buffered.size() < kMaxBufferedCallsPerRoom) room->buffered.push_back({client.actor, std::move(encoded)});
-  else spdlog::warn("room server: room {} keeps no more buffered calls; '{}' is not kept", client.room, call.method);
+  if (call.target == 2) Keep(connection, *room, client.actor, std::move(encoded));
+}
+
+void RoomServer::Keep(ConnectionId connection, Room& room, std::int32_t senderActor, std::vector<std::uint8_t> encoded) {
+  Client& client = clients_[connection];
+  const std::size_t size = encoded.size();
+  if (room.bufferedBytes + size > caps_.bufferedBytesPerRoom || client.bufferedBytes + size > caps_.bufferedBytesPerPlayer) {
+    log_.Warn(connection, PeerFault::BufferCapReached, "room {} keeps {} bytes, this player {}", client.room,
+              room.bufferedBytes, client.bufferedBytes);
+    return;
+  }
+  room.bufferedBytes += size;
+  client.bufferedBytes += size;
+  room.buffered.push_back({senderActor, std::move(encoded)});
+}
+
+std::size_t RoomServer::bufferedBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [name, room] : rooms_) bytes += room.bufferedBytes;
+  return bytes;
 }
 
 void RoomServer::Relay(ConnectionId connection, Client& client, const SendStreamMessage& stream) {
   Room* room = RoomOf(client);
   if (room == nullptr) return;
+  if (IsForeignView(stream.viewId, client.actor)) {
+    log_.Warn(connection, PeerFault::ForeignView, "stream on view {}", stream.viewId);
+    return;
+  }
   SendToOthers(*room, connection, Encode(ServerMessage{StreamMessage{client.actor, stream.viewId, stream.values}}),
                Channel::Stream);
 }

@@ -12,15 +12,21 @@
 #include <string_view>
 #include <vector>
 
+#include "server/peer_log.h"
+#include "server/peer_rate_limiter.h"
 #include "server/room_protocol.h"
 
 namespace tarvolo {
 
-using ConnectionId = std::uint32_t;
-
-/// How many buffered calls a room keeps; a duel keeps a few dozen. Later ones are still relayed
-/// to those inside, so a runaway client cannot make the server hold without end.
-inline constexpr std::size_t kMaxBufferedCallsPerRoom = 1024;
+/// What one connection may make the server take and hold. An honest duel sends messages of a
+/// few dozen bytes and buffers a few kilobytes (one spawn per character and enemy). Buffered
+/// calls over a cap are still relayed to those inside, only not kept for later joiners.
+struct ServerCaps {
+  std::size_t messageBytes = 2048;
+  std::size_t bufferedBytesPerRoom = 64 * 1024;
+  std::size_t bufferedBytesPerPlayer = 16 * 1024;
+  RateLimits rate;
+};
 
 /// What the lobby shows of a room.
 struct RoomListing {
@@ -35,8 +41,12 @@ class RoomServer {
  public:
   /// Delivers an encoded message to one connection.
   using Sender = std::function<void(ConnectionId, Channel, std::vector<std::uint8_t>)>;
+  /// Closes a connection the server turns out, at once and without a report back.
+  using Closer = std::function<void(ConnectionId)>;
+  /// Seconds on a steady clock.
+  using Clock = std::function<double()>;
 
-  explicit RoomServer(Sender sender) : send_(std::move(sender)) {}
+  explicit RoomServer(Sender sender, Closer closer = {}, Clock clock = {}, ServerCaps caps = {});
 
   void OnConnected(ConnectionId connection);
   /// The connection is gone: it leaves its room as if it had asked to.
@@ -47,6 +57,10 @@ class RoomServer {
   /// The visible rooms of clients of that game version, oldest first.
   std::vector<RoomListing> Lobby(std::string_view gameVersion) const;
   std::size_t roomCount() const { return rooms_.size(); }
+  /// Bytes of buffered calls kept in all rooms.
+  std::size_t bufferedBytes() const;
+  const ServerCaps& caps() const { return caps_; }
+  const PeerLog& peerLog() const { return log_; }
 
  private:
   struct Client {
@@ -55,6 +69,7 @@ class RoomServer {
     std::string nickname;
     std::string room;  // empty: in the lobby
     std::int32_t actor = 0;
+    std::size_t bufferedBytes = 0;  // of this player's calls kept in its room
   };
   struct Member {
     ConnectionId connection = 0;
@@ -71,7 +86,14 @@ class RoomServer {
     std::int32_t nextActor = 1;
     std::int32_t masterActor = 0;
     std::vector<BufferedCall> buffered;  // in the order they were sent
+    std::size_t bufferedBytes = 0;
   };
+
+  void Keep(ConnectionId connection, Room& room, std::int32_t senderActor, std::vector<std::uint8_t> encoded);
+  /// A message on a view whose id lies in another player's range.
+  static bool IsForeignView(std::int32_t viewId, std::int32_t actor);
+  /// Turns the connection out: it leaves its room as if it had gone, and its transport closes.
+  void Close(ConnectionId connection);
 
   void Handle(ConnectionId connection, Client& client, const ClientMessage& message);
   void Greet(ConnectionId connection, Client& client, const HelloMessage& hello);
@@ -90,6 +112,11 @@ class RoomServer {
   void SendToOthers(const Room& room, ConnectionId except, const std::vector<std::uint8_t>& encoded, Channel channel);
 
   Sender send_;
+  Closer close_;
+  Clock clock_;
+  ServerCaps caps_;
+  PeerRateLimiter limiter_;
+  PeerLog log_;
   std::map<ConnectionId, Client> clients_;
   std::map<std::string, Room, std::less<>> rooms_;
   std::vector<std::string> roomOrder_;  // room names, oldest first: random joins take the oldest

@@ -64,5 +64,23 @@ TEST(Options, RefusesBadCommandLines) {
   }
 }
 
+TEST(Options, TheDuelBotAndTheRoomServerOfARun) {
+  const Parsed duel = Parse({"--headless", "--autoplay", "--duel", "--room-server", "127.0.0.1:4100"});
+  ASSERT_FALSE(duel.result.exitCode) << duel.err;
+  EXPECT_TRUE(duel.result.options.duel);
+  EXPECT_EQ(duel.result.options.roomServer, (RoomServerAddress{"127.0.0.1", 4100}));
+  EXPECT_EQ(Parse({"--room-server", "play.example.org:47815"}).result.options.roomServer,
+            (RoomServerAddress{"play.example.org", 47815}));
+  const std::vector<std::vector<const char*>> badLines = {
+      {"--room-server", "127.0.0.1"},       {"--room-server", "127.0.0.1:0"}, {"--room-server", "127.0.0.1:70000"},
+      {"--room-server", ":4100"},           {"--room-server", "host:-1"},     {"--headless", "--duel"},
+      {"--autoplay", "--duel"},
+  };
+  for (const auto& line : badLines) {
+    const Parsed parsed = Parse(line);
+    EXPECT_TRUE(parsed.result.exitCode && *parsed.result.exitCode != 0) << line[0] << " " << line[1];
+  }
+}
+
 }  // namespace
 }  // namespace tarvolo

@@ -17,6 +17,7 @@
 
 #include "app/desktop/frame_pacer.h"
 #include "app/desktop/png_writer.h"
+#include "app/desktop/portrait_area.h"
 #include "app/desktop/scene_draw_list.h"
 #include "app/desktop/sdl_input.h"
 #include "app/desktop/showcase_scene.h"
@@ -32,6 +33,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "level/enemy_controller.h"
 #include "level/game_controller.h"
 #include "support/scratch_dir.h"
 
@@ -169,6 +171,29 @@ TEST(PointerMapping, PutsTheOriginAtTheBottomLeftInDrawablePixels) {
   EXPECT_EQ(highDensity.FromTouch(0.5f, 0.25f), Vector2(450, 1200));
 }
 
+TEST(PortraitArea, AWideWindowKeepsACentredPortraitAreaAndATallOneIsAllGame) {
+  struct Case {
+    Vector2 drawable;
+    Rect area;
+  };
+  for (const Case& c : {Case{{450, 800}, {{0, 0}, {450, 800}}}, Case{{1080, 2400}, {{0, 0}, {1080, 2400}}},
+                        Case{{800, 450}, {{273, 0}, {526, 450}}}, Case{{750, 1334}, {{0, 0}, {750, 1334}}},
+                        Case{{1000, 1000}, {{219, 0}, {781, 1000}}}}) {
+    const Rect area = PortraitArea(c.drawable);
+    EXPECT_EQ(area.min, c.area.min) << c.drawable.x << "x" << c.drawable.y;
+    EXPECT_EQ(area.max, c.area.max) << c.drawable.x << "x" << c.drawable.y;
+    EXPECT_LE(area.width() / area.height(), kWidestPortraitAspect + 0.005f);
+  }
+}
+
+TEST(PointerMapping, AWideWindowsTapsLandInItsPortraitArea) {
+  const PointerMapping wide{{800, 450}, {800, 450}, PortraitArea({800, 450})};
+  EXPECT_EQ(wide.FromWindow(273, 450), Vector2(0, 0)) << "the area's bottom left corner";
+  EXPECT_EQ(wide.FromWindow(400, 225), Vector2(127, 225));
+  EXPECT_LT(wide.FromWindow(10, 10).x, 0) << "the sides are outside the game";
+  EXPECT_EQ(wide.FromTouch(0.5f, 0.5f), Vector2(127, 225));
+}
+
 SDL_Event MouseButton(Uint32 type, Uint32 which, int x, int y) {
   SDL_Event event{};
   event.type = type;
@@ -212,6 +237,25 @@ TEST(SdlInput, ATouchTapsOnceAndItsSyntheticClickIsDropped) {
   input.BeginFrame();
   EXPECT_TRUE(input.GetMouseButtonDown(0));
   EXPECT_EQ(input.mousePosition(), Vector2(45, 720));
+}
+
+TEST(SdlInput, EscapeAndAPhonesBackKeyAskToGoBackOncePerPress) {
+  const PointerMapping mapping{{450, 800}, {450, 800}};
+  SdlInput events;
+  Input input;
+  for (const SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+    SDL_Event press{};
+    press.type = SDL_KEYDOWN;
+    press.key.keysym.sym = key;
+    EXPECT_EQ(events.Handle(press, input, mapping), SdlInput::Request::Back);
+    press.key.repeat = 1;
+    EXPECT_EQ(events.Handle(press, input, mapping), SdlInput::Request::None) << "a held key is one press";
+    press.type = SDL_KEYUP;
+    press.key.repeat = 0;
+    EXPECT_EQ(events.Handle(press, input, mapping), SdlInput::Request::None);
+  }
+  input.BeginFrame();
+  EXPECT_FALSE(input.GetMouseButtonDown(0)) << "going back is no tap";
 }
 
 TEST(SdlInput, SpaceTapsAndLosingTheWindowPausesUntilItComesBack) {
@@ -389,6 +433,49 @@ TEST(UiDrawList, AFilledBarCoversItsShareAndTheCanvasScales) {
   EXPECT_NEAR(quad.uvRect.z, 0.25f, 1e-6);
 }
 
+TEST(UiDrawList, AnOutlinedTextIsDrawnOverItsRimAllAround) {
+  Engine engine;
+  engine.SetScreenSize({450, 800});
+  GameObject* canvas = engine.CreateObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  canvas->AddComponent<RectTransform>();
+  GameObject* object = engine.CreateObject("Damage", &canvas->transform());
+  object->AddComponent<RectTransform>()->sizeDelta = {200, 60};
+  auto* text = object->AddComponent<Text>();
+  text->text = "-10";
+  text->color = Color(1, 0, 0, 0.5f);  // half faded, as it rises
+  text->outlineColor = Color(0, 0, 0, 1);
+
+  for (float width : {0.0f, 4.0f}) {
+    text->outlineWidth = width;
+    UiDrawList list;
+    BuildUiDrawList(engine, list);
+    ASSERT_FALSE(list.quads.empty());
+    EXPECT_EQ(list.quads.back().color, text->color) << "the text itself on top";
+    if (width == 0) {
+      EXPECT_EQ(list.quads.size(), 1u) << "no outline";
+      continue;
+    }
+    const Affine2D& centre = list.quads.back().localToScreen;
+    Vector2 spread;
+    float farthest = 0, nearest = 1e9f;
+    for (std::size_t index = 0; index + 1 < list.quads.size(); ++index) {
+      const UiQuad& rim = list.quads[index];
+      EXPECT_EQ(rim.text, text);
+      EXPECT_EQ(rim.color, Color(0, 0, 0, 0.5f)) << "the rim fades with the text";
+      const Vector2 shift(rim.localToScreen.tx - centre.tx, rim.localToScreen.ty - centre.ty);
+      spread += shift;
+      farthest = std::max(farthest, shift.magnitude());
+      nearest = std::min(nearest, shift.magnitude());
+    }
+    EXPECT_GE(list.quads.size(), 5u) << "copies on every side";
+    EXPECT_LT(spread.magnitude(), 1e-3f) << "as far to each side as to the other";
+    const float expected = width * PixelsPerUnit(centre);
+    EXPECT_NEAR(farthest, expected, 1e-3f);
+    EXPECT_NEAR(nearest, expected, 1e-3f);
+  }
+}
+
 TEST(UiDrawList, AButtonShowsPushedInWhileHeldAndDimmedWhileItCannotBeClicked) {
   Engine engine;
   engine.SetScreenSize({750, 1334});
@@ -424,13 +511,14 @@ constexpr int kScreenshotFrames = 30;
 bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
 /// Runs the game under its own Xvfb server for `frames` frames and returns its screenshot.
-std::optional<Picture> ScreenshotAt(const ScratchDir& dir, long frames, const std::string& arguments) {
+std::optional<Picture> ScreenshotAt(const ScratchDir& dir, long frames, const std::string& arguments,
+                                    const std::string& screen = "450x800") {
   const std::filesystem::path png = dir / "screen.png";
   // Mesa and the X libraries keep some memory to the end on purpose; the leak checker of a
   // sanitizer build would count it against the game.
   // Tests run in parallel: each looks for a free X display from a number of its own.
   const std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + std::to_string(100 + getpid() % 800) +
-                              " -s '-screen 0 450x800x24' '" +
+                              " -s '-screen 0 " + screen + "x24' '" +
                               std::string(TARVOLO_BINARY) + "' --screenshot '" + png.string() + "' --frames " +
                               std::to_string(frames) + " --data-dir '" + (dir / "data").string() + "' " +
                               arguments + " > '" + (dir / "log.txt").string() + "' 2>&1";
@@ -486,7 +574,44 @@ Vector3 Chroma(Color color) {
   return sum <= 0.05f ? Vector3() : Vector3(color.r, color.g, color.b) / sum;
 }
 
-TEST(Screenshot, ALevelInPlayShowsTheMapsColourAndTheCharacter) {
+/// The colours of `actor`'s looks that tell it from the scene: lit, they keep their chroma;
+/// greys, and colours the rows of `scene` (a stretch of the screen far from the actors) show
+/// often, are left out.
+std::vector<Vector3> OwnChromas(const GameObject& actor, const Picture& picture, int sceneTop, int sceneBottom) {
+  std::vector<Vector3> chromas;
+  for (const MeshLook* look : actor.GetComponentsInChildren<MeshLook>()) {
+    const Vector3 wanted = Chroma(look->material.color);
+    if (wanted == Vector3() || std::abs(wanted.x - wanted.y) + std::abs(wanted.y - wanted.z) < 0.1f) continue;
+    long inScene = 0;
+    for (int y = sceneTop; y < sceneBottom; ++y) {
+      for (int x = 0; x < picture.width; ++x) inScene += (Chroma(picture.At(x, y)) - wanted).magnitude() < 0.03f ? 1 : 0;
+    }
+    if (inScene < 20) chromas.push_back(wanted);
+  }
+  return chromas;
+}
+
+/// How many rows of the screenshot, in a column around `actor` as the camera shows it, hold
+/// its own colours: its height on the screen, in pixels.
+int RowsShowing(const Picture& picture, const Camera& camera, const GameObject& actor, const std::vector<Vector3>& chromas) {
+  const Vector3 feet = camera.WorldToScreenPoint(actor.transform().position());
+  const int halfWidth = picture.width / 8, reach = picture.height / 4;
+  int lowest = picture.height, highest = -1;
+  for (int y = std::max(0, static_cast<int>(feet.y) - 20); y < std::min(picture.height, static_cast<int>(feet.y) + reach); ++y) {
+    int matches = 0;
+    for (int x = std::max(0, static_cast<int>(feet.x) - halfWidth); x < std::min(picture.width, static_cast<int>(feet.x) + halfWidth); ++x) {
+      const Vector3 seen = Chroma(picture.At(x, picture.height - 1 - y));  // rows run from the top
+      for (const Vector3& chroma : chromas) matches += (seen - chroma).magnitude() < 0.03f ? 1 : 0;
+    }
+    if (matches >= 2) {
+      lowest = std::min(lowest, y);
+      highest = std::max(highest, y);
+    }
+  }
+  return highest < lowest ? 0 : highest - lowest + 1;
+}
+
+TEST(Screenshot, ALevelInPlayShowsTheMapsColourAndItsCharactersStandingTall) {
   REQUIRE_XVFB();
   // A new profile's first level opens on the preview of the next bosses, skipped as soon as
   // its skip button shows.
@@ -542,7 +667,108 @@ TEST(Screenshot, ALevelInPlayShowsTheMapsColourAndTheCharacter) {
     }
   }
   EXPECT_GT(characterPixels, 30) << "the character's colours where the camera shows it";
+
+  // The player and the enemy at its post each stand at least a tenth of the screen tall. The
+  // lowest rows of the screen show the road behind the player, whose colours do not count.
+  const GameObject* enemy = level->scriptEnemy.Get() ? &level->scriptEnemy.Get()->gameObject() : nullptr;
+  ASSERT_NE(enemy, nullptr) << "an enemy waits at its post";
+  for (const GameObject* actor : {static_cast<const GameObject*>(character), enemy}) {
+    const std::vector<Vector3> chromas = OwnChromas(*actor, *picture, picture->height - 40, picture->height);
+    ASSERT_FALSE(chromas.empty()) << actor->name() << " wears colours of its own";
+    EXPECT_GE(RowsShowing(*picture, *Camera::Main(*twin), *actor, chromas), picture->height / 10) << actor->name();
+  }
 }
+
+#ifdef TARVOLO_DESTROY_WINDOW
+TEST(Window, DestroyedFromOutsideEndsTheGameCleanly) {
+  REQUIRE_XVFB();
+  ScratchDir dir;
+  // The game and the stand-in for a window manager, on one X display.
+  std::ofstream(dir / "run.sh") << "'" << TARVOLO_BINARY << "' --data-dir '" << (dir / "data").string() << "' > '"
+                                << (dir / "log.txt").string() << "' 2>&1 &\n"
+                                << "game=$!\n'" << TARVOLO_DESTROY_WINDOW << "' Tarvolo\n"
+                                << "wait $game\necho $? > '" << (dir / "status").string() << "'\n";
+  const std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + std::to_string(100 + getpid() % 800) +
+                              " -s '-screen 0 450x800x24' sh '" + (dir / "run.sh").string() + "' > /dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream statusFile(dir / "status");
+  int status = -1;
+  statusFile >> status;
+  std::ifstream logFile(dir / "log.txt");
+  const std::string log((std::istreambuf_iterator<char>(logFile)), {});
+  // Xlib's own handler would end the process with 1 at the first X error that follows.
+  EXPECT_EQ(status, 0) << log;
+}
+#endif
+
+/// The smallest rect around the pixels that match, in image pixels (rows from the top).
+template <class Match>
+std::optional<Rect> BoundsOfPixels(const Picture& picture, Match match, int fromRow = 0, int toRow = -1) {
+  std::optional<Rect> bounds;
+  for (int y = fromRow; y < (toRow < 0 ? picture.height : toRow); ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      if (!match(picture.At(x, y))) continue;
+      const Vector2 at(static_cast<float>(x), static_cast<float>(y));
+      if (!bounds) bounds = Rect{at, at};
+      bounds->min = {std::min(bounds->min.x, at.x), std::min(bounds->min.y, at.y)};
+      bounds->max = {std::max(bounds->max.x, at.x), std::max(bounds->max.y, at.y)};
+    }
+  }
+  return bounds;
+}
+
+struct WindowShape {
+  const char* name;
+  int width, height;
+};
+
+class WholeCanvas : public ::testing::TestWithParam<WindowShape> {};
+
+// The PLAY button (440 x 132 on the 750 x 1334 canvas) and the coin at the top right show
+// whole inside the window at any shape; a wide window shows the scene's background at its sides.
+TEST_P(WholeCanvas, ThePlayButtonAndTheCoinCounterAreInsideTheWindow) {
+  REQUIRE_XVFB();
+  const WindowShape& shape = GetParam();
+  const std::string size = std::to_string(shape.width) + "x" + std::to_string(shape.height);
+  ScratchDir dir;
+  const std::optional<Picture> picture = ScreenshotAt(dir, 150, "--seed 5 --window " + size, size);
+  ASSERT_TRUE(picture);
+  ASSERT_EQ(picture->width, shape.width);
+  ASSERT_EQ(picture->height, shape.height);
+  const Rect area = PortraitArea({static_cast<float>(shape.width), static_cast<float>(shape.height)});
+  const float scale = area.width() / 750;
+
+  const Color play = Color::FromBytes(0xff, 0x9f, 0x1c);
+  const std::optional<Rect> button = BoundsOfPixels(*picture, [&](Color pixel) { return Near(pixel, play, 0.02f); });
+  ASSERT_TRUE(button) << "the PLAY button shows";
+  EXPECT_GT(button->min.x, area.min.x);
+  EXPECT_LT(button->max.x, area.max.x);
+  EXPECT_GT(button->min.y, 0);
+  EXPECT_LT(button->max.y, shape.height - 1);
+  EXPECT_NEAR(button->width(), 440 * scale, 4) << "the whole button, not a cut one";
+  EXPECT_NEAR(button->height(), 132 * scale, 4);
+
+  const Color coin = Color::FromBytes(0xf2, 0xc2, 0x30);
+  const int topFifth = shape.height / 5;  // the counter sits at the top, above the lucky slot's button
+  const std::optional<Rect> icon = BoundsOfPixels(*picture, [&](Color pixel) { return Near(pixel, coin, 0.02f); }, 0, topFifth);
+  ASSERT_TRUE(icon) << "the coin counter's coin shows";
+  EXPECT_GT(icon->min.x, area.center().x) << "at the top right";
+  EXPECT_LT(icon->max.x, area.max.x);
+  EXPECT_GT(icon->min.y, 0);
+  EXPECT_NEAR(icon->width(), 58 * scale, 3) << "the whole coin";
+
+  if (area.min.x > 0) {
+    const Color side = picture->At(static_cast<int>(area.min.x) / 2, shape.height / 2);
+    const Color corner = picture->At(1, 1);
+    EXPECT_TRUE(Near(side, corner, 0.01f)) << "the sides are one background colour";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, WholeCanvas,
+                         ::testing::Values(WindowShape{"Portrait450x800", 450, 800},
+                                           WindowShape{"Landscape800x450", 800, 450},
+                                           WindowShape{"TallPhone1080x2400", 1080, 2400}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Screenshot, ShowcaseShowsItsShapesIconsAndUi) {
   REQUIRE_XVFB();

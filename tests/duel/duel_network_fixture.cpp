@@ -15,6 +15,11 @@ const MethodTable& NetworkedProbe::Methods() {
   return table;
 }
 
+std::span<const RemoteCallRule> NetworkedProbe::RemoteCalls() const {
+  static constexpr RemoteCallRule kCalls[] = {{"Spawn", 2, CallSender::AnyPeer}, {"Fire", 2}};
+  return kCalls;
+}
+
 void NetworkedProbe::SerializeState(StateStream& stream) {
   if (stream.isWriting()) {
     if (dead) return;

@@ -15,7 +15,7 @@
 namespace tarvolo::testing {
 
 /// Records remote calls and mirrors a position and a state over its view's stream.
-class NetworkedProbe : public Component, public StateSerializer {
+class NetworkedProbe : public Component, public StateSerializer, public RemoteCallReceiver {
   TARVOLO_COMPONENT(NetworkedProbe)
 
  public:
@@ -26,6 +26,8 @@ class NetworkedProbe : public Component, public StateSerializer {
     firedAlong = direction;
   }
   void SerializeState(StateStream& stream) override;
+  /// Anyone may spawn; only the view's owner fires.
+  std::span<const RemoteCallRule> RemoteCalls() const override;
 
   std::vector<std::string> calls;
   Vector3 firedFrom, firedAlong;

@@ -17,6 +17,7 @@
 #include "duel/loopback_network.h"
 #include "duel/online_arena_controller.h"
 #include "duel/remote_player_controller.h"
+#include "arena_device.h"
 #include "duel_network_fixture.h"
 #include "engine/builtin_components.h"
 #include "engine/clock.h"
@@ -32,73 +33,18 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kDelay = 0.05f;
-constexpr int kStartCoins = 200;
-const Vector2 kTapPoint(225, 400);
 
-using Arena = OnlineArenaController;
-
-
-/// One device: an engine with a profile, the real duel scene and a stand-in home scene.
-struct Device {
-  explicit Device(LoopbackNetwork& network)
-      : player([&network](Engine& engine) -> NetworkService& { return engine.AddSystem<LoopbackClient>(network); }) {
-    testing::RegisterDuelTemplateTypes();
-    engine().SetClock(std::make_unique<FixedClock>(63845229600));
-    engine().SetAssetRoot(TARVOLO_ASSET_DIR);
-    auto library = InstallTemplateLoader(engine());
-    GameObject* master = engine().CreateObject("GameMaster");
-    master->AddComponent<GameMaster>();
-    engine().DontDestroyOnLoad(master);
-    engine().RegisterScene(kDuelSceneIndex, "Duel", LayoutScene(library, "Scenes/Duel"));
-    engine().RegisterScene(kHomeSceneIndex, "Home", [](Engine&, Scene&) {});
-    GameMaster::SetUserCoin(kStartCoins);
-  }
-
-  Engine& engine() { return player.engine; }
-  Arena* arena() { return Arena::Of(engine()); }
-
-  /// Connects, then creates the room (`creates`) or joins it, and opens the duel scene with the
-  /// room's messages held, as matchmaking does.
-  void Meet(bool creates, RoomProperties properties) {
-    player.log.onConnected = [this, creates, properties] {
-      if (!creates) {
-        player.network.JoinRandomRoom();
-        return;
-      }
-      RoomOptions options;
-      options.customProperties = properties;
-      player.network.CreateRoom("", options);
-    };
-    player.log.onJoined = [this] {
-      player.network.SetDispatchPaused(true);
-      engine().LoadScene(kDuelSceneIndex);
-    };
-    player.network.ConnectUsingSettings();
-  }
-
-  /// Runs `action` with this device's engine as the current one, as its own frames do: the
-  /// profile, texts and services it reaches are this device's.
-  template <class F>
-  auto On(F action) {
-    engine().Step(0);
-    return action();
-  }
-
-  void Tap() { engine().input().QueuePress(kTapPoint); }
-
-  Player player;
-};
 
 class ArenaDuel : public ::testing::Test {
  protected:
   ArenaDuel() { network.SetDelay(kDelay); }
 
   void Open(RoomProperties properties, bool withGuest = true) {
-    master = std::make_unique<Device>(network);
+    master = std::make_unique<ArenaDevice>(network);
     master->Meet(true, properties);
     ASSERT_TRUE(RunUntil([&] { return master->arena() != nullptr; })) << "the master never opened the duel";
     if (!withGuest) return;
-    guest = std::make_unique<Device>(network);
+    guest = std::make_unique<ArenaDevice>(network);
     guest->Meet(false, properties);
     ASSERT_TRUE(RunUntil([&] { return guest->arena() != nullptr; })) << "the guest never opened the duel";
   }
@@ -109,10 +55,10 @@ class ArenaDuel : public ::testing::Test {
     ASSERT_TRUE(RunUntil([&] { return Racing(*master) && Racing(*guest); })) << "the race never started";
   }
 
-  static bool Racing(Device& device) { return device.arena() && device.arena()->gameState == Arena::kDuelRacing; }
+  static bool Racing(ArenaDevice& device) { return device.arena() && device.arena()->gameState == Arena::kDuelRacing; }
 
   void StepAll() {
-    for (Device* device : {master.get(), guest.get()}) {
+    for (ArenaDevice* device : {master.get(), guest.get()}) {
       if (!device) continue;
       device->engine().Step(kFrame);
       device->engine().input().QueueRelease(kTapPoint);
@@ -137,9 +83,9 @@ class ArenaDuel : public ::testing::Test {
   }
 
   LoopbackNetwork network;
-  std::unique_ptr<Device> master;
-  std::unique_ptr<Device> guest;
-  std::function<void(Device&)> onFrame;
+  std::unique_ptr<ArenaDevice> master;
+  std::unique_ptr<ArenaDevice> guest;
+  std::function<void(ArenaDevice&)> onFrame;
 };
 
 // ---------------------------------------------------------------- start of a duel
@@ -160,7 +106,7 @@ TEST_P(ArenaStartSides, SidesPickTheSpotsWhileTheMasterAlwaysRunsTheFirstRoad) {
   const Transform& guestMap = guest->arena()->map->transform();
   EXPECT_EQ(guest->arena()->road().front().point.Get(), &guestMap.Find("Point2s")->children().front()->gameObject());
   // each device shows exactly one mirror of the other, where the other started
-  for (Device* device : {master.get(), guest.get()}) {
+  for (ArenaDevice* device : {master.get(), guest.get()}) {
     int mirrors = 0;
     for (GameObject* root : device->engine().activeScene()->rootObjects()) {
       if (root->GetComponent<RemotePlayerController>() && !root->destroyRequested()) ++mirrors;
@@ -231,7 +177,7 @@ TEST_F(ArenaDuel, TheBossPlanMakesTheSixthEnemyABossWithItsMarker) {
 
 TEST_F(ArenaDuel, OnMapTwoSeventeenKillsLeaveNoEnemyAndTheCharacterWinsAtTheGate) {
   // the guest fights on (and stays alive) while the master's enemies fall at once
-  onFrame = [this](Device& device) {
+  onFrame = [this](ArenaDevice& device) {
     if (&device == guest.get() && DuelProbe(device.engine()).AimIsOnHead()) device.Tap();
   };
   OpenAndRace(Room(2, 1, "5:2"));
@@ -354,6 +300,42 @@ TEST_F(ArenaDuel, TheOpponentLeavingBeforeTheIntroIsAWinWithoutTheFee) {
   EXPECT_EQ(master->On([] { return GameMaster::HaveAddCoins(); }), Arena::kWinCoins);
 }
 
+// A result that comes in while the versus intro plays stands: the race never starts.
+struct IntroResultCase {
+  const char* name;
+  bool connectionDrops;  // else the opponent leaves
+  int gameState;
+  int streakAfter;
+};
+
+class ArenaIntroResults : public ArenaDuel, public ::testing::WithParamInterface<IntroResultCase> {};
+
+TEST_P(ArenaIntroResults, AResultDuringTheIntroIsFinal) {
+  const IntroResultCase& result = GetParam();
+  Open(Room(1, 1, "5:2"));
+  Arena& arena = *master->arena();
+  master->On([] {
+    GameMaster::SetDuelWinNumber(2);
+    return 0;
+  });
+  ASSERT_TRUE(RunUntil([&] { return arena.PanelStartBattle->activeSelf(); })) << "the intro never started";
+  if (result.connectionDrops) arena.OnDisconnected(DisconnectCause::ConnectionLost);
+  else guest->player.network.Disconnect();
+  RunSeconds(5);
+  EXPECT_EQ(arena.gameState, result.gameState);
+  EXPECT_EQ(arena.currEnemyIndex, 0);
+  EXPECT_EQ(arena.scriptEnemyObject.Get(), nullptr) << "no enemy is brought in once the duel is decided";
+  EXPECT_FALSE(arena.PanelStartBattle->activeSelf());
+  EXPECT_FALSE(arena.PanelLose->activeSelf());
+  EXPECT_EQ(master->On([] { return GameMaster::DuelWinNumber(); }), result.streakAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LeaveOrDrop, ArenaIntroResults,
+    ::testing::Values(IntroResultCase{"OpponentLeaves", false, Arena::kDuelWon, 3},
+                      IntroResultCase{"ConnectionDrops", true, Arena::kDuelOver, 2}),
+    [](const ::testing::TestParamInfo<IntroResultCase>& info) { return info.param.name; });
+
 TEST_F(ArenaDuel, TheOpponentsLateFinishChangesNothingAfterTheLocalGate) {
   OpenAndRace(Room(1, 1, "5:2"));
   Arena& arena = *master->arena();
@@ -374,7 +356,7 @@ TEST_F(ArenaDuel, TheOpponentsLateFinishChangesNothingAfterTheLocalGate) {
 // ---------------------------------------------------------------- a whole duel
 
 TEST_F(ArenaDuel, TwoBotsPlayADuelToAResultThatBothDevicesRecord) {
-  onFrame = [](Device& device) {
+  onFrame = [](ArenaDevice& device) {
     if (DuelProbe(device.engine()).AimIsOnHead()) device.Tap();
   };
   OpenAndRace(Room(2, 2, "4:2,13:2"));
@@ -388,7 +370,7 @@ TEST_F(ArenaDuel, TwoBotsPlayADuelToAResultThatBothDevicesRecord) {
   RunSeconds(3);
 
   int winners = 0;
-  for (Device* device : {master.get(), guest.get()}) {
+  for (ArenaDevice* device : {master.get(), guest.get()}) {
     Arena& arena = *device->arena();
     const bool won = arena.gameState == Arena::kDuelWon;
     winners += won ? 1 : 0;
@@ -406,6 +388,23 @@ TEST_F(ArenaDuel, TwoBotsPlayADuelToAResultThatBothDevicesRecord) {
     }
   }
   EXPECT_GE(winners, 1) << "the first to finish wins; both win only when they finish within the delay";
+}
+
+TEST_F(ArenaDuel, BodyShotsKillOrdinaryEnemiesUntilTheFirstBossShootsBack) {
+  // The master aims at the body only, the guest at the head.
+  onFrame = [this](ArenaDevice& device) {
+    const DuelProbe probe(device.engine());
+    if (&device == master.get() ? probe.AimIsOnBodyOnly() : probe.AimIsOnHead()) device.Tap();
+  };
+  OpenAndRace(Room(2, 1, "4:2,13:2"));
+  ASSERT_TRUE(RunUntil([&] { return master->arena()->gameState >= Arena::kDuelWon; }, 60 * 120))
+      << "the body shooter is still at enemy " << master->arena()->currEnemyIndex;
+  Arena& bodyShooter = *master->arena();
+  EXPECT_EQ(bodyShooter.gameState, Arena::kDuelOver);
+  EXPECT_EQ(bodyShooter.currEnemyIndex, 4) << "every ordinary enemy before the boss fell to body shots";
+  EXPECT_EQ(bodyShooter.txtLoseDesc->text, GameMaster::TranslateLanguage("YOU_KILLED"));
+  ASSERT_TRUE(RunUntil([&] { return guest->arena()->gameState == Arena::kDuelWon; }));
+  EXPECT_EQ(guest->arena()->txtWinDesc->text, GameMaster::TranslateLanguage("OPPONENT_KILLED"));
 }
 
 }  // namespace

@@ -58,17 +58,73 @@ TEST(BotPlaysLevelOne, BeatsTheBossAndPicksUpEveryCoinItDropped) {
 TEST(BotPlaysLevelNine, TooSlowATriggerFingerRunsOutOfTime) {
   // A reaction time longer than the level: the bot never fires.
   PlayedLevel game(9, 9, AutoplaySettings{.reactionSeconds = 1000});
-  const std::string stopped = game.Play();
+  // The clock stands still while a popup (the preview of the next bosses) holds the pause.
+  double pausedSeconds = 0;
+  ASSERT_TRUE(game.StepUntil([&] {
+    const GameController* level = GameController::Of(game.engine());
+    if (level && level->IsPauseGame()) pausedSeconds += kHeadlessFrameSeconds;
+    return game.counts().levelsEnded() > 0;
+  }));
   const GameController* level = GameController::Of(game.engine());
   ASSERT_NE(level, nullptr);
-  EXPECT_EQ(game.counts().levelsLost, 1) << "stopped: " << stopped;
+  EXPECT_EQ(game.counts().levelsLost, 1);
   EXPECT_EQ(game.counts().shots, 0);
   EXPECT_EQ(game.counts().deaths, 0) << "the clock, not the enemy, ended it";
   EXPECT_EQ(level->requireTimeCountdown, 0);
   EXPECT_EQ(level->txtRequireTimeCountdown.Get()->text, "00:00");
-  EXPECT_NEAR(game.engine().time().time, 25, 2) << "a 25 s limit";
-  std::printf("level 9: lost after %.2f s of game time; stopped: %s\n", game.engine().time().time, stopped.c_str());
+  EXPECT_NEAR(game.engine().time().time - pausedSeconds, 25, 2) << "a 25 s limit";
+  std::printf("level 9: lost after %.2f s of game time, %.2f s of it paused\n", game.engine().time().time,
+              pausedSeconds);
 }
+
+TEST(BotPlaysLevelEightyFour, TheCountdownStandsStillWhileTheFreeSlotSpinHoldsThePause) {
+  // Level 84 follows level 83 at once with a free slot spin over its 40 s countdown.
+  PlayedLevel game(83, 3);
+  ASSERT_TRUE(game.StepUntil([&] { return game.counts().levelsCleared == 1; }));
+  game.engine().SetInputSource(nullptr);  // nobody answers the slot machine
+  const GameController* level = nullptr;
+  ASSERT_TRUE(game.StepUntil([&] {
+    level = GameController::Of(game.engine());
+    return level && level->gameState == GameController::kGameRunning && level->IsPauseGame();
+  }));
+  ASSERT_EQ(level->clearLevelMode, kTimeLimitRequirement);
+  const float before = level->realtimeCountdown;
+  for (int frame = 0; frame < 10 * 60; ++frame) game.Step();
+  level = GameController::Of(game.engine());
+  ASSERT_TRUE(level->IsPauseGame());
+  EXPECT_EQ(level->realtimeCountdown, before) << "ten seconds under the slot machine";
+  EXPECT_EQ(level->requireTimeCountdown, 40);
+
+  // Once the spin is played and its panel closed, the clock runs again.
+  AutoplayBot bot(game.engine(), AutoplaySettings{.reactionSeconds = 1000, .seed = 3});
+  game.engine().SetInputSource(&bot);
+  ASSERT_TRUE(game.StepUntil([&] { return !GameController::Of(game.engine())->IsPauseGame(); }));
+  for (int frame = 0; frame < 60; ++frame) game.Step();
+  EXPECT_NEAR(GameController::Of(game.engine())->realtimeCountdown, before - 1, 0.05f);
+}
+
+// Every level below 200 with a time limit, started from the home screen as a replay starts it
+// (the starting speeds and the starting revolver): a player who never misses beats the clock
+// with a tenth of it to spare.
+class PerfectPlayerAgainstTheClock : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(PerfectPlayerAgainstTheClock, ClearsTheLevelWithTimeToSpare) {
+  const auto [level, seconds] = GetParam();
+  for (const std::uint64_t seed : {1, 2}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    PlayedLevel game(level, seed, PlayerModel("perfect").value());
+    const std::string stopped = game.Play();
+    EXPECT_EQ(game.counts().levelsCleared, 1) << "stopped: " << stopped;
+    EXPECT_EQ(game.counts().timeOuts, 0);
+    ASSERT_EQ(game.counts().timeLimitUsed.size(), 1u);
+    EXPECT_LE(game.counts().timeLimitUsed[0], 0.9) << "share of the " << seconds << " s used";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BelowTwoHundred, PerfectPlayerAgainstTheClock, ::testing::ValuesIn(kLevelCountdown),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& info) {
+                           return "Level" + std::to_string(info.param.first);
+                         });
 
 }  // namespace
 }  // namespace tarvolo::testing

@@ -2,6 +2,8 @@
 // the gates, reloads and wanted lists, and a death undone by the continue advert.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/autoplay_bot.h"
 #include "e2e/played_level.h"
 #include "level/game_controller.h"
@@ -57,6 +59,31 @@ TEST(LevelEnd, AShotPlayerContinuesByAdvertAtTheSameStopAndClearsTheLevel) {
   EXPECT_EQ(game.counts().levelsCleared, 1);
   EXPECT_EQ(game.counts().deaths, 1);
   EXPECT_EQ(GameMaster::UserLevel(), 2);
+}
+
+TEST(LevelEnd, TheContinueIsOfferedAgainAtTheNextLevelOfAStreak) {
+  constexpr std::uint64_t kSeed = 5;
+  PlayedLevel game(1, kSeed);
+  UseScriptedAdverts(game);
+  AutoplayBot missing(game.engine(), AutoplaySettings{.missRate = 1, .seed = kSeed});
+  AutoplayBot steady(game.engine(), AutoplaySettings{.seed = kSeed});
+  // Level 2 follows level 1 at once: the same streak, one continue in each level.
+  for (int level = 1; level <= 2; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    game.engine().SetInputSource(&missing);
+    ASSERT_TRUE(game.StepUntil([&] {
+      Vector2 point;
+      return AutoplayBot::ContinueButton(game.engine(), point) != nullptr ||
+             AutoplayBot::ReplayButton(game.engine(), point) != nullptr;
+    }));
+    Vector2 point;
+    EXPECT_NE(AutoplayBot::ContinueButton(game.engine(), point), nullptr) << "the continue, not the game over";
+    game.engine().SetInputSource(&steady);
+    ASSERT_TRUE(game.StepUntil([&] { return game.counts().levelsEnded() == level; }));
+    EXPECT_EQ(game.counts().levelsCleared, level);
+  }
+  EXPECT_EQ(game.counts().continues, 2);
+  EXPECT_EQ(GameMaster::UserLevel(), 3);
 }
 
 }  // namespace

@@ -15,9 +15,6 @@
 #include "app/paths.h"
 #include "engine/clock.h"
 #include "level/level_probe.h"
-#include "level/level_tables.h"
-#include "profile/profile_data.h"
-#include "profile/signed_prefs.h"
 #include "services/scripted_services.h"
 #include "services/service_set.h"
 #include "support/scratch_dir.h"
@@ -30,20 +27,15 @@ inline constexpr std::int64_t kSomeMorning = 63845229600;
 
 class PlayedLevel {
  public:
-  /// The profile is at `level`, with that level's map stored as a run of cleared levels
-  /// would have left it.
+  /// The profile is at `level`, with that level's map (and requirement schedule) stored as a
+  /// run of cleared levels would have left it.
   PlayedLevel(int level, std::uint64_t seed, AutoplaySettings bot = {}) {
     const GamePaths paths = ResolveGamePaths(dir_.path(), PathEnvironment{});
     CreateGamePaths(paths);
     engine_ = CreateGameEngine(seed, paths);
     engine_->SetClock(std::make_unique<FixedClock>(kSomeMorning));
     ServicesOf(*engine_).rewardedAds = std::make_unique<ScriptedRewardedAds>();
-    {
-      // Written before the first frame, so GameMaster reads them when it loads the profile.
-      const SignedPrefs::Installation prefs(*engine_);
-      prefs.SetInt(profile_keys::kUserLevel.key, level);
-      if (level > 1) prefs.SetInt("curr_map", kListMapIdByLevel[static_cast<std::size_t>(level - 1)]);
-    }
+    ForgeProfileAtLevel(*engine_, level, seed);
     bot.seed = seed;
     bot_.emplace(*engine_, bot);
     engine_->SetInputSource(&*bot_);

@@ -62,7 +62,7 @@ TEST(RewardPanels, ClearingLevelThreePaysTheWheelAndTheFirstDailyRewardThenLevel
 
   const auto levelFourRuns = [&] {
     const GameController* level = GameController::Of(game.engine());
-    return level && level->gameState == GameController::kGameRunning && !level->isPauseGame;
+    return level && level->gameState == GameController::kGameRunning && !level->IsPauseGame();
   };
   seen.preview = false;  // a new profile's first level opened on it too
   for (long frame = 0; frame < kLevelFrameCap && !levelFourRuns(); ++frame) step();

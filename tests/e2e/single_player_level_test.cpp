@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "e2e/played_level.h"
+#include "level/level_tables.h"
 #include "level/enemy_controller.h"
 #include "level/game_controller.h"
 

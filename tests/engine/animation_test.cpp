@@ -139,13 +139,13 @@ TEST_F(Animation, StandardControllersLoadWithEveryStateTheCharactersPlay) {
   EXPECT_EQ(AnimationSystem::Of(engine).library().Controller("Animations/Controllers/Missing"), nullptr);
 }
 
-TEST_F(Animation, PlayerAimSwingsTheGunHandBetween275And365DegreesIn1point2Seconds) {
+TEST_F(Animation, PlayerAimSwingsTheGunHandBetween320And362DegreesIn0point93Seconds) {
   Animator* animator = Character("Animations/Controllers/Player");
   Transform& gunHand = *animator->transform().Find("Body/GunHand");
   animator->SetInteger("State", 3);
   float highest = -90, lowest = 90;
   double reachedLowestAt = 0;
-  for (int frame = 0; frame < 150; ++frame) {  // 2.5 s: one sweep down and most of one back up
+  for (int frame = 0; frame < 150; ++frame) {  // 2.5 s: more than one sweep down and back up
     engine.Step(kFrame);
     float pitch = Pitch(gunHand.forward());
     highest = std::fmax(highest, pitch);
@@ -154,9 +154,9 @@ TEST_F(Animation, PlayerAimSwingsTheGunHandBetween275And365DegreesIn1point2Secon
       reachedLowestAt = engine.time().time;
     }
   }
-  EXPECT_NEAR(highest, 85, 0.5f);   // local x 275: nearly straight up
-  EXPECT_NEAR(lowest, -5, 0.5f);    // local x 365: just below the horizontal
-  EXPECT_NEAR(reachedLowestAt, 1.2 + kFrame, 2 * kFrame);
+  EXPECT_NEAR(highest, 40, 0.5f);   // local x 320: above the highest head on a post
+  EXPECT_NEAR(lowest, -2, 0.5f);    // local x 362: just below the horizontal
+  EXPECT_NEAR(reachedLowestAt, 0.93 + kFrame, 2 * kFrame);
 }
 
 TEST_F(Animation, EnemyAimBringsTheMuzzleOntoThePlayersChest) {

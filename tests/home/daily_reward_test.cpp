@@ -36,6 +36,27 @@ class DailyReward : public HomeScene {
   }
 };
 
+TEST_F(DailyReward, AnItemStoredWithStateZeroIsGivenByTheDayThatNamesIt) {
+  struct Case {
+    int day;
+    int itemType;
+    int id;  // the first item of the day's list
+  };
+  for (const Case& c : {Case{3, kItemTypeGun, 28}, Case{4, kItemTypeOutfit, 4}, Case{6, kItemTypeOutfit, 5}}) {
+    SCOPED_TRACE(c.day);
+    GameMaster::ResetDailyRewardEarned();
+    IdMap& owned = c.itemType == kItemTypeGun ? GameMaster::ListUserItemGunShop() : GameMaster::ListUserItemCharacterShop();
+    owned.Set(c.id, 0);
+    GameMaster::SaveListUserItemGunShop();
+    GameMaster::SaveListUserItemCharacterShop();
+    OpenOnStreakDay(c.day);
+    ASSERT_EQ(home()->startPopup(), 1);
+    EXPECT_EQ(c.itemType == kItemTypeGun ? panel().rewardGunId : panel().rewardCharId, c.id);
+    EXPECT_EQ(GameMaster::ListDailyRewardEarned()[static_cast<std::size_t>(c.day - 1)], c.id);
+    EXPECT_EQ(owned.Get(c.id), 1) << "given, not only announced";
+  }
+}
+
 TEST_F(DailyReward, DayThreePaysTheFirstUnownedGunOrCoinsWhenAllAreOwned) {
   struct Case {
     std::vector<int> owned;

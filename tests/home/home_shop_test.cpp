@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/ui/text.h"
+#include "profile/catalogue.h"
 #include "home/item_cells.h"
 #include "home_fixture.h"
 #include "level/player_controller.h"
@@ -47,6 +48,15 @@ class Shop : public HomeScene {
     Tap("PanelMain/HomeButtons/btnArmory");
     FinishCameraMove();
     ASSERT_TRUE(Shown("HomeArmory"));
+  }
+
+  /// Moves the armory's coin-gun list down until the cell of gun `id` is in view.
+  GameObject* ScrollToGun(int id) {
+    GameObject* cell = Cell("HomeArmory", "ListGunItems", id);
+    for (int row = 0; cell && !cell->activeSelf() && Shown("HomeArmory/Card/btnScrollDown"); ++row) {
+      Tap("HomeArmory/Card/btnScrollDown");
+    }
+    return cell;
   }
 
   void BuyGun(int id) {
@@ -275,6 +285,142 @@ TEST_F(Shop, FromTheHomeScreenABoughtGunGoesIntoTheLevelAndFires) {
   engine.input().QueueRelease(Vector2(225, 400));
   engine.RunFrames(2);
   EXPECT_EQ(level()->playerState, GameController::kPlayerFired);
+}
+
+TEST_F(Shop, EveryOwnedGunTheStartingOneIncludedCanBeTakenFromTheArmory) {
+  OpenHome();
+  // Won on the wheel, in the slot machine and as a comeback reward; 23 is won by nobody yet.
+  const int won[] = {13, 49, 25};
+  for (int gun : won) home()->UnlockNewGun(gun, false);
+  GameMaster::ListUserItemGunShop().Set(999, 1);  // no such gun: a hand-edited profile
+  OpenArmory();
+  EXPECT_EQ(Cell("HomeArmory", "ListGunItems", 23), nullptr) << "a reward gun not owned has no cell";
+  EXPECT_EQ(Cell("HomeArmory", "ListGunItems", 999), nullptr);
+  GameObject* list = Ui("HomeArmory/Card/ListGunItems");
+  const std::size_t forSale = kListGunInShop.size();
+  ASSERT_EQ(list->transform().children().size(), forSale + 4);
+  EXPECT_EQ(list->transform().children()[forSale]->gameObject().GetComponent<ItemCell>()->itemId, kStartingGunId)
+      << "the owned guns come after the guns for sale";
+  EXPECT_FALSE(Shown("HomeArmory/Card/btnScrollUp"));
+  ASSERT_TRUE(Shown("HomeArmory/Card/btnScrollDown")) << "five rows, four in view";
+
+  for (int gun : {13, 49, 25, kStartingGunId}) {
+    SCOPED_TRACE(gun);
+    GameObject* cell = ScrollToGun(gun);
+    ASSERT_NE(cell, nullptr);
+    TapObject(Part(cell, "btnUse"));
+    EXPECT_EQ(GameMaster::CurrGunId(), gun);
+    EXPECT_EQ(GameMaster::ListUserItemGunShop().Get(gun), 2);
+    EXPECT_TRUE(PartShown(cell, "txtUsing"));
+    EXPECT_EQ(level()->scriptPlayer.Get()->currGunId, gun);
+  }
+  EXPECT_TRUE(Shown("HomeArmory/Card/btnScrollUp"));
+  Tap("HomeArmory/Card/btnScrollUp");
+  EXPECT_TRUE(Cell("HomeArmory", "ListGunItems", 1)->activeSelf()) << "back at the first row";
+
+  // A gun won while the armory was closed has its cell the next time it opens.
+  Tap("HomeArmory/btnClose");
+  FinishCameraMove();
+  home()->UnlockNewGun(50, false);
+  OpenArmory();
+  GameObject* cell = ScrollToGun(50);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_TRUE(PartShown(cell, "btnUse"));
+}
+
+TEST_F(Shop, AGunStoredWithStateZeroIsUnlockedByItsAdvertCount) {
+  OpenHome();
+  struct Case {
+    int watched;  // before the press; gun 44 needs 5
+    int watchesToPress;
+  };
+  for (const Case& c : {Case{6, 0}, Case{4, 1}}) {
+    SCOPED_TRACE(c.watched);
+    GameMaster::ListUserItemGunShop().Set(44, 0);
+    GameMaster::SaveListUserItemGunShop();
+    GameMaster::ListAdsWatchedNumber().Set(44, c.watched);
+    GameMaster::SaveListAdsWatchedNumber();
+    OpenHome();
+    OpenArmory();
+    GameObject* glock = Cell("HomeArmory", "ListGunAdsItems", 44);
+    for (int press = 0; press < c.watchesToPress; ++press) {
+      TapObject(Part(glock, "btnWatch"));
+      services.rewardedAds->WatchToEnd();
+    }
+    EXPECT_EQ(GameMaster::ListUserItemGunShop().Get(44), 1);
+    EXPECT_TRUE(PartShown(glock, "btnUse"));
+    EXPECT_FALSE(PartShown(glock, "btnWatch"));
+  }
+}
+
+TEST_F(Shop, AnItemStoredWithStateZeroIsGivenByTheRewardsUnlock) {
+  OpenHome();
+  GameMaster::ListUserItemGunShop().Set(13, 0);
+  GameMaster::ListUserItemCharacterShop().Set(7, 0);
+  for (bool equip : {false, true}) {
+    home()->UnlockNewGun(13, equip);
+    home()->UnlockNewCharacter(7, equip);
+    EXPECT_EQ(GameMaster::ListUserItemGunShop().Get(13), equip ? 2 : 1);
+    EXPECT_EQ(GameMaster::ListUserItemCharacterShop().Get(7), equip ? 2 : 1);
+    GameMaster::ListUserItemGunShop().Set(13, 0);
+    GameMaster::ListUserItemCharacterShop().Set(7, 0);
+  }
+}
+
+TEST_F(Shop, TheShopsCoinAdvertPays50CoinsOnceForAVideoWatchedToItsEnd) {
+  for (const char* panel : {"HomeArmory", "HomeOutfit"}) {
+    SCOPED_TRACE(panel);
+    OpenHome();
+    Tap(std::string("PanelMain/HomeButtons/") + (std::string(panel) == "HomeArmory" ? "btnArmory" : "btnOutfit"));
+    FinishCameraMove();
+    const std::string button = std::string(panel) + "/btnWatchAdsCoin";
+    const int coins = GameMaster::UserCoin();
+    const int requests = CountEvents("Coin_by_ads_in_shop");
+
+    Tap(button);
+    services.rewardedAds->CloseEarly();
+    EXPECT_EQ(GameMaster::UserCoin(), coins) << "closed early";
+
+    Tap(button);
+    services.rewardedAds->WatchToEnd();
+    services.rewardedAds->callbacks.closed();  // the close reported a second time
+    engine.RunFrames(120);
+    EXPECT_EQ(GameMaster::UserCoin(), coins + 50);
+    EXPECT_EQ(level()->rewardVideoMode, GameController::kCoinInShopMode);
+    EXPECT_EQ(CountEvents("Coin_by_ads_in_shop"), requests + 2);
+    EXPECT_TRUE(Shown(panel));
+  }
+}
+
+TEST_F(Shop, BuyingAnItemForCoinsTakesTheUsingLabelOffTheAdvertItemThatHadIt) {
+  struct Case {
+    const char* panel;
+    const char* openButton;
+    const char* coinList;
+    const char* advertList;
+    int advertItem;
+    int coinItem;
+  };
+  const Case cases[] = {{"HomeArmory", "btnArmory", "ListGunItems", "ListGunAdsItems", 44, 1},
+                        {"HomeOutfit", "btnOutfit", "ListCharacterItems", "ListCharAdsItems", 15, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.panel);
+    OpenHome();
+    if (std::string(c.panel) == "HomeArmory") GameMaster::AppendItemGunShop(c.advertItem);
+    else GameMaster::ListUserItemCharacterShop().Set(c.advertItem, 1);
+    GameMaster::SetUserCoin(1000);
+    Tap(std::string("PanelMain/HomeButtons/") + c.openButton);
+    FinishCameraMove();
+    GameObject* advertCell = Cell(c.panel, c.advertList, c.advertItem);
+    TapObject(Part(advertCell, "btnUse"));
+    ASSERT_TRUE(PartShown(advertCell, "txtUsing"));
+
+    TapObject(Part(Cell(c.panel, c.coinList, c.coinItem), "btnBuy"));
+    Tap("HomePopups/PanelConfirmBuyItem/Card/btnBuy");
+    EXPECT_TRUE(PartShown(Cell(c.panel, c.coinList, c.coinItem), "txtUsing"));
+    EXPECT_FALSE(PartShown(advertCell, "txtUsing"));
+    EXPECT_TRUE(PartShown(advertCell, "btnUse"));
+  }
 }
 
 }  // namespace

@@ -128,7 +128,26 @@ TEST_F(HomeScene, RatingOpensTheStorePageOnceAndThePopupNeverComesBack) {
   EXPECT_FALSE(Shown("HomePopups/PanelPopupRateApp"));
 }
 
-TEST_F(HomeScene, TheLanguageButtonsFollowTheChosenLanguage) {
+class Settings : public HomeScene {
+ protected:
+  /// Whether the settings show exactly the language button `chosen` (0 English, 1 German,
+  /// 2 French, 3 Italian) in its chosen look and every other one in its normal look.
+  ::testing::AssertionResult ShowsChosenLanguage(int chosen) const {
+    const std::string card = "HomePopups/PanelSetting/Card/";
+    for (int index = 0; index < 4; ++index) {
+      const std::string number = std::to_string(index);
+      const bool active = Shown(card + "BtnLanguageActive" + number);
+      const bool normal = Shown(card + "BtnLanguage" + number);
+      if (active != (index == chosen) || normal != (index != chosen)) {
+        return ::testing::AssertionFailure() << "button " << index << ": chosen look " << active << ", normal look "
+                                             << normal << " (expected button " << chosen << " chosen)";
+      }
+    }
+    return ::testing::AssertionSuccess();
+  }
+};
+
+TEST_F(Settings, TheLanguageButtonsFollowTheChosenLanguage) {
   OpenHome();
   Tap("PanelMain/HomeButtons/btnSetting");
   ASSERT_TRUE(Shown("HomePopups/PanelSetting"));
@@ -136,16 +155,12 @@ TEST_F(HomeScene, TheLanguageButtonsFollowTheChosenLanguage) {
   struct Case {
     int id;
     const char* tapped;
-    bool firstActive;
+    int chosen;
     const char* title;
   };
-  // 3 and 4 change the texts and leave the two buttons as they were.
-  const Case cases[] = {{2, "BtnLanguage1", false, "EINSTELLUNGEN"},
-                        {0, "BtnLanguage0", true, "SETTINGS"},
-                        {3, "BtnLanguageFrench", true, "PARAMÈTRES"},
-                        {2, "BtnLanguage1", false, "EINSTELLUNGEN"},
-                        {4, "BtnLanguageItalian", false, "IMPOSTAZIONI"},
-                        {1, "BtnLanguage0", true, "SETTINGS"}};
+  const Case cases[] = {{2, "BtnLanguage1", 1, "EINSTELLUNGEN"}, {0, "BtnLanguage0", 0, "SETTINGS"},
+                        {3, "BtnLanguage2", 2, "PARAMÈTRES"},    {4, "BtnLanguage3", 3, "IMPOSTAZIONI"},
+                        {2, "BtnLanguage1", 1, "EINSTELLUNGEN"}, {1, "BtnLanguage0", 0, "SETTINGS"}};
   for (const Case& c : cases) {
     if (c.id == 1) {
       home()->OnClickChangeSettingLanguage(1);  // English by its second index, as older profiles hold it
@@ -153,11 +168,19 @@ TEST_F(HomeScene, TheLanguageButtonsFollowTheChosenLanguage) {
       Tap(card + c.tapped);
     }
     EXPECT_EQ(GameMaster::SettingLanguage(), c.id);
-    EXPECT_EQ(Shown(card + "BtnLanguageActive0"), c.firstActive) << c.id;
-    EXPECT_EQ(Shown(card + "BtnLanguage0"), !c.firstActive) << c.id;
-    EXPECT_EQ(Shown(card + "BtnLanguageActive1"), !c.firstActive) << c.id;
-    EXPECT_EQ(Shown(card + "BtnLanguage1"), c.firstActive) << c.id;
+    EXPECT_TRUE(ShowsChosenLanguage(c.chosen)) << c.id;
     EXPECT_EQ(Ui(card + "Title")->GetComponent<Text>()->text, c.title) << c.id;
+  }
+}
+
+TEST_F(Settings, OpenOnTheStoredLanguageForEachOfItsFiveIndexes) {
+  const int chosenButton[] = {0, 0, 1, 2, 3};
+  for (int id = 0; id < 5; ++id) {
+    GameMaster::SetSettingLanguage(id);
+    GameMaster::LoadLanguage();
+    OpenHome();
+    Tap("PanelMain/HomeButtons/btnSetting");
+    EXPECT_TRUE(ShowsChosenLanguage(chosenButton[id])) << "stored language " << id;
   }
 }
 
@@ -186,6 +209,16 @@ TEST_F(HomeScene, TheWantedButtonOpensTheWantedListWithItsCloseButton) {
   EXPECT_TRUE(level()->PanelBlackList.Get()->activeInHierarchy());
   EXPECT_TRUE(level()->btnCloseBackList.Get()->gameObject().activeSelf());
   EXPECT_FALSE(level()->btnClaimRewardBackList.Get()->gameObject().activeSelf());
+}
+
+TEST_F(HomeScene, TheHomeScreenShowsTheStoredLevelBestScoreAndCoins) {
+  GameMaster::SetUserLevel(14);
+  GameMaster::SetUserBestScore(2576);
+  OpenHome();
+  const auto shown = [this](const char* path) { return Ui(path)->GetComponent<Text>()->text; };
+  EXPECT_EQ(shown("PanelMain/HomeButtons/LevelInfo/txtLevel"), "14");
+  EXPECT_EQ(shown("PanelMain/HomeButtons/LevelInfo/txtUserBestScore"), "2576");
+  EXPECT_EQ(shown("CoinBar/txtUserCoin"), std::to_string(GameMaster::UserCoin()));
 }
 
 TEST_F(HomeScene, CoinsWonElsewhereAreCreditedOnceWhenTheHomeScreenOpens) {

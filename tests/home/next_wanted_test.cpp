@@ -15,7 +15,7 @@ constexpr std::string_view kPreview = "PanelNextWanted/NextWanted/";
 TEST_F(HomeScene, TheNextWantedPreviewShowsBosses33And31AndTheSkipButtonWhileTyping) {
   OpenHome();
   Ui(kPanel)->SetActive(true);
-  level()->SetIsPauseGame(true);
+  level()->HoldPause(*Ui(kPanel));
   engine.RunFrames(1);
   EXPECT_EQ(Ui(std::string(kPreview) + "imgBoss1")->GetComponent<Image>()->sprite, NextWanted::BossIconPath(33));
   EXPECT_EQ(Ui(std::string(kPreview) + "imgBoss2")->GetComponent<Image>()->sprite, NextWanted::BossIconPath(31));

@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "engine/ui/text.h"
+#include "engine/ui/button.h"
 #include "home_fixture.h"
 
 namespace tarvolo {
@@ -195,6 +197,68 @@ TEST_F(SlotMachineScene, CoinSpinWith49CoinsDoesNothing) {
   Machine().OnClickUseCoin();
   EXPECT_TRUE(Machine().isSpin);
   EXPECT_EQ(GameMaster::UserCoin(), 0);
+}
+
+// A gun first, then an outfit: the line under the outfit's icon is the outfit's own.
+TEST_F(SlotMachineScene, ASecondItemPrizeShowsItsOwnNameUnderItsIcon) {
+  OpenHome();
+  GameMaster::SetNumberSlotSpin(5);
+  GameMaster::SetLastSlotReward(0);
+  GameMaster::SetUserCoin(100000);
+  const std::string card = "PanelSlotMachine/Card/";
+  const std::string prize = "PanelSlotMachine/PanelWinReward/Card/";
+  Tap("PanelMain/HomeButtons/btnLuckySlot");
+  auto& machine = *Ui("PanelSlotMachine")->GetComponent<SlotMachineController>();
+  ASSERT_EQ(machine.rewardGunId, 49);
+  Tap(card + "btnStartCoin");
+  for (int frame = 0; frame < 1200 && !Shown(prize + "btnCloseItem"); ++frame) engine.RunFrames(1);
+  ASSERT_TRUE(Shown(prize + "btnCloseItem"));
+  EXPECT_EQ(Ui(prize + "winGunName")->GetComponent<Text>()->text, GameMaster::GetGunItemInfo(49).name);
+  Tap(prize + "btnCloseItem");
+
+  // The outfit of the queue's next entry comes up as an item prize in a few preparations.
+  for (int tries = 0; tries < 2000 && machine.win != kSlotItem; ++tries) {
+    Tap(card + "btnCancel");
+    Tap("PanelMain/HomeButtons/btnLuckySlot");
+  }
+  ASSERT_EQ(machine.win, kSlotItem);
+  ASSERT_EQ(machine.rewardCharId, 7);
+  Tap(card + "btnStartCoin");
+  for (int frame = 0; frame < 1200 && !Shown(prize + "btnCloseItem"); ++frame) engine.RunFrames(1);
+  ASSERT_TRUE(Shown(prize + "winCharIcon"));
+  EXPECT_FALSE(Shown(prize + "winGunIcon"));
+  EXPECT_EQ(Ui(prize + "winGunName")->GetComponent<Text>()->text, GameMaster::TranslateLanguage("HOME_NEW_OUTFIT"));
+}
+
+// While the reels turn the buttons keep their places, dimmed and deaf to taps; the next spin's
+// buttons answer again.
+TEST_F(SlotMachineScene, TheStartButtonsStayInPlaceButIgnoreTapsWhileTheReelsTurn) {
+  OpenHome();
+  GameMaster::SetNumberSlotSpin(3);
+  GameMaster::SetUserCoin(200);
+  GameObject* panel = Ui("PanelSlotMachine");
+  ASSERT_NE(panel, nullptr) << "the home screen's slot machine";
+  auto* machine = panel->GetComponent<SlotMachineController>();
+  panel->SetActive(true);
+  machine->InitStatus(1);
+  Tap("PanelSlotMachine/Card/btnStartCoin");
+  ASSERT_TRUE(machine->isSpin);
+  ASSERT_EQ(GameMaster::UserCoin(), 150);
+
+  const char* buttons[] = {"PanelSlotMachine/Card/btnStartCoin", "PanelSlotMachine/Card/btnStartAds",
+                           "PanelSlotMachine/Card/btnCancel"};
+  for (const char* button : buttons) {
+    EXPECT_TRUE(Shown(button)) << button;
+    EXPECT_FALSE(Ui(button)->GetComponent<Button>()->interactable) << button;
+  }
+  Tap("PanelSlotMachine/Card/btnStartCoin");
+  EXPECT_EQ(GameMaster::UserCoin(), 150) << "a tap during the spin neither pays nor spins";
+  Tap("PanelSlotMachine/Card/btnCancel");
+  EXPECT_TRUE(panel->activeSelf()) << "the panel cannot be closed while the reels turn";
+
+  for (int frame = 0; frame < 1200 && machine->isSpin; ++frame) engine.RunFrames(1);
+  machine->InitStatus(1);
+  for (const char* button : buttons) EXPECT_TRUE(Ui(button)->GetComponent<Button>()->interactable) << button;
 }
 
 float ScreenY(GameObject* object) { return object->GetComponent<RectTransform>()->screenRect().center().y; }

@@ -3,7 +3,10 @@
 #include <set>
 
 #include "engine/render/camera.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "level/level_probe.h"
 #include "level_fixture.h"
 #include "profile/signed_prefs.h"
@@ -122,24 +125,78 @@ TEST_F(Level, ThePlayerWalksToTheFirstStopAndTheEnemyToThePostBeyondIt) {
 
 TEST_F(Level, ATapWhilePausedNeitherStartsNorFires) {
   GameController& level = OpenLevel(5);
-  level.SetIsPauseGame(true);
+  GameObject& popup = *engine.CreateObject("Popup");
+  level.HoldPause(popup);
   level.OnClickStart();
   EXPECT_EQ(level.gameState, GameController::kGameNotRunning);
-  level.SetIsPauseGame(false);
+  level.ReleasePause(popup);
   level.OnClickStart();
   ASSERT_TRUE(RunUntil([&] { return level.playerState == GameController::kPlayerReadyToFire; }));
-  level.SetIsPauseGame(true);
+  level.HoldPause(popup);
   EXPECT_FALSE(LevelProbe(engine).TapWouldFire());
   TapAndStep();
   EXPECT_EQ(level.playerState, GameController::kPlayerReadyToFire);
   EXPECT_EQ(CountLive("Bullet"), 0);
-  level.SetIsPauseGame(false);
+  level.ReleasePause(popup);
   EXPECT_TRUE(LevelProbe(engine).TapWouldFire());
   TapAndStep();
   EXPECT_EQ(level.playerState, GameController::kPlayerFired);
   EXPECT_EQ(CountLive("Bullet"), 1);
   TapAndStep();
   EXPECT_EQ(CountLive("Bullet"), 1) << "a second tap in state 4 is ignored";
+}
+
+TEST_F(Level, ATapOnAButtonIsTheButtonsAndNeverFires) {
+  GameController& level = StartAndReachFirstStop(5);
+  WaitForEnemyAtPost();
+  // A button under the tap, with nothing holding the pause.
+  GameObject* object = engine.CreateObject("Button", &scene.canvas->transform());
+  auto* place = object->AddComponent<RectTransform>();
+  place->anchorMin = Vector2(0, 0);
+  place->anchorMax = Vector2(1, 1);
+  place->sizeDelta = Vector2(0, 0);
+  object->AddComponent<Image>();
+  object->AddComponent<Button>();
+  ASSERT_TRUE(LevelProbe(engine).TapWouldFire());
+  TapAndStep();
+  EXPECT_EQ(level.playerState, GameController::kPlayerReadyToFire);
+  EXPECT_EQ(CountLive("Bullet"), 0);
+
+  object->SetActive(false);
+  TapAndStep();
+  EXPECT_EQ(level.playerState, GameController::kPlayerFired);
+}
+
+TEST_F(Level, ThePauseLastsUntilTheLastPopupHoldingItHasClosed) {
+  GameController& level = OpenLevel(5);
+  GameObject& first = *engine.CreateObject("FirstPopup");
+  GameObject& second = *engine.CreateObject("SecondPopup");
+  struct Case {
+    const char* order;
+    GameObject* closedFirst;
+    GameObject* closedLast;
+  };
+  for (const Case& c : {Case{"first, then second", &first, &second}, Case{"second, then first", &second, &first}}) {
+    level.HoldPause(first);
+    level.HoldPause(second);
+    level.HoldPause(first);  // holding twice is holding once
+    level.ReleasePause(*c.closedFirst);
+    EXPECT_TRUE(level.IsPauseGame()) << c.order;
+    level.ReleasePause(*c.closedLast);
+    EXPECT_FALSE(level.IsPauseGame()) << c.order;
+  }
+  // A popup closed some other way than its own close holds nothing: hidden, not while it is
+  // hidden; destroyed, not at all.
+  level.HoldPause(first);
+  first.SetActive(false);
+  EXPECT_FALSE(level.IsPauseGame());
+  first.SetActive(true);
+  EXPECT_TRUE(level.IsPauseGame());
+  level.ReleasePause(first);
+  level.HoldPause(second);
+  engine.Destroy(&second);
+  engine.RunFrames(1);
+  EXPECT_FALSE(level.IsPauseGame());
 }
 
 TEST_F(Level, ATapBeforeTheEnemyWaitsAtItsPostIsIgnored) {

@@ -4,6 +4,8 @@
 #include <set>
 
 #include "engine/physics/physics_world.h"
+#include "engine/render/mesh_look.h"
+#include "level/bullet_trail.h"
 #include "level/gun_controller.h"
 #include "level/layers.h"
 #include "level_fixture.h"
@@ -78,6 +80,34 @@ TEST_F(Gun, AShellGunHidesItsShellAtEachShotFor1Point5Seconds) {
   EXPECT_TRUE(shell->activeSelf()) << "back 1.5 s after the first shot";
   gun->Fire();
   EXPECT_FALSE(shell->activeSelf());
+}
+
+/// The far (thin) end of a bullet's streak, in world space.
+Vector3 TrailTip(const GameObject& bullet) {
+  const Transform* trail = bullet.transform().Find("Trail");
+  EXPECT_NE(trail, nullptr) << bullet.name() << " has a streak";
+  if (!trail) return Vector3();
+  const MeshLook* cone = trail->gameObject().GetComponent<MeshLook>();
+  return trail->TransformPoint(cone->center + Vector3(0, cone->size.y / 2, 0));
+}
+
+// A shot shows as a streak from the muzzle to the bullet until the streak has its full length,
+// and then follows the bullet at that length: it never reaches back through the shooter.
+TEST_F(Gun, ABulletInFlightDrawsAStreakBackTowardsTheMuzzle) {
+  for (const char* templatePath : {"Bullets/Bullet_001", "Bullets/Bullet_045", "Bullets/EnemyBullet"}) {
+    const Vector3 muzzle(2, 1, -3), flight = Vector3(-1, 0.2f, 1).normalized();
+    GameObject* bullet = engine.Instantiate(templatePath, muzzle, Quaternion::LookRotation(flight));
+    ASSERT_NE(bullet, nullptr) << templatePath;
+    const float fullLength = bullet->transform().Find("Trail")->gameObject().GetComponent<BulletTrail>()->maxLength;
+    for (float flown : {0.4f, 1.5f, 6.0f}) {
+      bullet->transform().SetPosition(muzzle + flight * flown);
+      engine.Step(kFrame);
+      const Vector3 tip = TrailTip(*bullet);
+      const Vector3 expected = bullet->transform().position() - flight * std::min(flown, fullLength);
+      EXPECT_LT((tip - expected).magnitude(), 1e-3f) << templatePath << " after " << flown;
+    }
+    engine.DestroyImmediate(bullet);
+  }
 }
 
 TEST(LevelLayers, BulletsMeetOnlyWhatTheyShould) {

@@ -269,7 +269,9 @@ TEST_F(Maps, PointKindsFollowTheRoadPatternAndStartAtHome) {
       EXPECT_FALSE(IsKind(map.road, index + 3, RoadPointKind::EnemyPost)) << "point " << index + 3;
       EXPECT_FALSE(IsKind(map.road, index + 3, RoadPointKind::Stop)) << "point " << index + 3;
     }
-    EXPECT_GE(stops, 100);
+    // the longest level: the first stop, two volleys of the weakest gun for each of 16 enemies of
+    // 20 health, 36 for the strongest boss (150 x 2.4 health), and two fights for the exit gate
+    EXPECT_GE(stops, 1 + 16 * 2 + 36 - 1 + 2);
     engine.DestroyImmediate(map.root);
   }
 }
@@ -398,8 +400,9 @@ TEST_F(Content, EnemiesAndBossesHaveHealthHitZonesAndAGunThatTheCorrectionTurns)
     float headRadius;
   };
   std::set<int> enemyIds;
-  for (const Family& family : {Family{"Enemies/Enemy_", 19, 1, 20, 40, 0.28f},
-                               Family{"Enemies/Boss_", 63, 2, 60, 150, 0.36f}}) {
+  // Bobbleheads: the head's hit sphere is 0.3 at size 1; enemies stand 1.25 tall, bosses up to 1.6.
+  for (const Family& family : {Family{"Enemies/Enemy_", 19, 1, 20, 40, 0.375f},
+                               Family{"Enemies/Boss_", 63, 2, 60, 150, 0.48f}}) {
     for (int number = 1; number <= family.last; ++number) {
       SCOPED_TRACE(family.prefix + ThreeDigits(number));
       GameObject* object = Load(family.prefix + ThreeDigits(number));

@@ -28,11 +28,16 @@ void GlRenderer::DrawFrame(const Engine& engine) {
   BuildUiDrawList(engine, uiList_);
 
   const Vector2 screen = engine.screenSize();
+  const Vector2 drawable = drawable_.x > 0 ? drawable_ : screen;
+  const Vector2 origin = drawable_.x > 0 ? area_.min : Vector2::zero();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
+  // The background fills the whole window, the sides of a wide one included.
+  glViewport(0, 0, static_cast<GLsizei>(drawable.x), static_cast<GLsizei>(drawable.y));
   const Color background = sceneList_.view.background;
   glClearColor(background.r, background.g, background.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glViewport(static_cast<GLint>(origin.x), static_cast<GLint>(origin.y), static_cast<GLsizei>(screen.x),
+             static_cast<GLsizei>(screen.y));
   scenePass_.Draw(sceneList_);
   uiPass_.Draw(uiList_, screen, *texts_, icons_.get());
   texts_->EndFrame();

@@ -1,6 +1,7 @@
 // The desktop renderer: an engine system that draws the frame at the engine's render step
 // (the 3D scene through the main camera, then the UI on top) into the current GL context's
-// window, whose drawable size is the engine's screen size.
+// window. The engine's screen is the game's area of the window's drawable (the whole of it
+// unless SetTarget says otherwise); the rest of the drawable shows the scene's background.
 //
 //   auto& renderer = engine.AddSystem<GlRenderer>(settings);  // with the GL context current
 //   if (!renderer.Init()) ...;
@@ -38,6 +39,12 @@ class GlRenderer : public EngineSystem {
   void Render(Engine& engine) override { DrawFrame(engine); }
   /// Draws the engine's scene and UI as they are now (also while the game is paused).
   void DrawFrame(const Engine& engine);
+  /// The window's drawable size and the game's area in it (pixels from the bottom left),
+  /// whose size is the engine's screen size.
+  void SetTarget(Vector2 drawable, const Rect& area) {
+    drawable_ = drawable;
+    area_ = area;
+  }
   /// Renders the item icons the last frames asked for; between frames only.
   void RenderRequestedIcons();
 
@@ -50,6 +57,8 @@ class GlRenderer : public EngineSystem {
   std::unique_ptr<IconStudio> icons_;
   SceneDrawList sceneList_;
   UiDrawList uiList_;
+  Vector2 drawable_;  // zero: the engine's screen is the whole drawable
+  Rect area_;
 };
 
 }  // namespace tarvolo

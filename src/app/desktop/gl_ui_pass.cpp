@@ -51,6 +51,8 @@ void main() {
     color.a *= clamp(0.5 - outside, 0.0, 1.0);
   } else if (uPaint == 3) {
     color *= texture(uTexture, uFlipY == 1 ? vec2(vUv.x, 1.0 - vUv.y) : vUv);
+  } else if (uPaint == 4) {
+    color.a *= texture(uTexture, vUv).r;
   }
   if (uRadial == 1) {
     float start = uFillOrigin == 0 ? 90.0 : (uFillOrigin == 1 ? 0.0 : (uFillOrigin == 2 ? -90.0 : 180.0));
@@ -112,38 +114,64 @@ void GlUiPass::AddCorners(const std::array<Vector2, 4>& corners, glm::vec4 uvRec
   vertices_.insert(vertices_.end(), {bottomLeft, topLeft, topRight, bottomLeft, topRight, bottomRight});
 }
 
-void GlUiPass::Prepare(const UiQuad& quad, TextCache& texts, IconTextures* icons) {
-  if (quad.text) {
-    const float scale = PixelsPerUnit(quad.localToScreen);
-    if (scale <= 0) return;
-    const int pixelSize = static_cast<int>(std::lround(quad.text->fontSize * scale));
-    const int wrapWidth = quad.text->wrap ? std::max(1, static_cast<int>(std::lround(quad.localRect.width() * scale))) : 0;
-    const TextTexture* texture = texts.Get(*quad.text, pixelSize, wrapWidth);
-    if (!texture) return;
-    Rect placed = PlaceText(quad.localRect, {texture->width / scale, texture->height / scale}, quad.text->alignment);
-    std::array<Vector2, 4> corners = MapCorners(quad.localToScreen, placed);
-    if (quad.localToScreen.b == 0 && quad.localToScreen.c == 0) {
-      // Unturned text lands on whole pixels, so its glyphs stay sharp.
+bool GlUiPass::PrepareText(const UiQuad& quad, TextCache& texts) {
+  const float scale = PixelsPerUnit(quad.localToScreen);
+  if (scale <= 0) return true;
+  const TextLayout* layout = texts.Layout(*quad.text, quad.localRect.size() * scale, scale);
+  const FontFace* face = texts.FaceOf(*quad.text);
+  if (!layout || !face || layout->glyphs.empty()) return true;
+  // The layout is in pixels from the rect's bottom left corner; the map takes local units.
+  const Affine2D pixelsToScreen =
+      quad.localToScreen * Affine2D{1 / scale, 0, 0, 1 / scale, quad.localRect.min.x, quad.localRect.min.y};
+  const bool upright = quad.localToScreen.b == 0 && quad.localToScreen.c == 0;
+  const int pixelSize = static_cast<int>(std::lround(layout->fontSize));
+  const float side = static_cast<float>(texts.atlas().side());
+  const std::size_t first = vertices_.size();
+  for (const PlacedGlyph& placed : layout->glyphs) {
+    const AtlasGlyph* glyph = texts.atlas().Find(*face, placed.character, pixelSize);
+    if (!glyph) return false;
+    if (glyph->width == 0) continue;
+    const Vector2 topLeft(placed.pen.x + static_cast<float>(glyph->left), placed.pen.y + static_cast<float>(glyph->top));
+    const Rect box{{topLeft.x, topLeft.y - static_cast<float>(glyph->height)},
+                   {topLeft.x + static_cast<float>(glyph->width), topLeft.y}};
+    std::array<Vector2, 4> corners = MapCorners(pixelsToScreen, box);
+    if (upright) {
+      // Unturned glyphs land on whole pixels, so they stay sharp.
       const Vector2 shift(std::round(corners[0].x) - corners[0].x, std::round(corners[0].y) - corners[0].y);
       for (Vector2& corner : corners) corner += shift;
     }
-    AddCorners(corners, {0, 0, 1, 1});
-    batches_.push_back({Paint::Textured, texture->texture, true, &quad});
-    return;
+    const glm::vec4 uv{glyph->x / side, (glyph->y + glyph->height) / side, (glyph->x + glyph->width) / side,
+                       glyph->y / side};
+    AddCorners(corners, uv);
   }
+  const auto count = static_cast<GLsizei>(vertices_.size() - first);
+  if (count > 0) batches_.push_back({Paint::Glyphs, 0, false, &quad, count});
+  return true;
+}
+
+bool GlUiPass::Prepare(const UiQuad& quad, TextCache& texts, IconTextures* icons) {
+  if (quad.text) return PrepareText(quad, texts);
   Batch batch{PaintFor(quad.paint), 0, false, &quad};
   if (quad.paint == SpritePaint::Icon && icons) {
     if (GLuint icon = icons->IconTexture(quad.iconTemplate, quad.iconView)) batch = {Paint::Textured, icon, false, &quad};
   }
   AddCorners(quad.corners, quad.uvRect);
   batches_.push_back(batch);
+  return true;
 }
 
 void GlUiPass::Draw(const UiDrawList& list, Vector2 screen, TextCache& texts, IconTextures* icons) {
-  vertices_.clear();
-  batches_.clear();
-  for (const UiQuad& quad : list.quads) Prepare(quad, texts, icons);
+  // A full atlas starts again empty, once a frame: the glyphs of one frame always fit.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    vertices_.clear();
+    batches_.clear();
+    bool complete = true;
+    for (const UiQuad& quad : list.quads) complete = Prepare(quad, texts, icons) && complete;
+    if (complete || attempt == 1) break;
+    texts.atlas().Clear();
+  }
   if (batches_.empty()) return;
+  const GLuint glyphs = texts.AtlasTexture();
 
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -173,9 +201,10 @@ void GlUiPass::Draw(const UiDrawList& list, Vector2 screen, TextCache& texts, Ic
     glUniform1f(fillAmount_, quad.radial.amount);
     glUniform1i(fillOrigin_, quad.radial.origin);
     glUniform1i(clockwise_, quad.radial.clockwise ? 1 : 0);
-    if (batch.texture) glBindTexture(GL_TEXTURE_2D, batch.texture);
-    glDrawArrays(GL_TRIANGLES, first, 6);
-    first += 6;
+    if (batch.paint == Paint::Glyphs) glBindTexture(GL_TEXTURE_2D, glyphs);
+    else if (batch.texture) glBindTexture(GL_TEXTURE_2D, batch.texture);
+    glDrawArrays(GL_TRIANGLES, first, batch.vertices);
+    first += batch.vertices;
   }
   glBindVertexArray(0);
 }

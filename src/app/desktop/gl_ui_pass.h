@@ -1,6 +1,7 @@
 // Draws a UiDrawList over the frame with OpenGL: plain, rounded and round shapes are cut in
 // the fragment shader (corners keep their radius in pixels at any size), radial fills too;
-// texts come from the TextCache and item icons from an IconTextures source.
+// texts are drawn glyph by glyph from the TextCache's atlas, one draw per text, and item
+// icons come from an IconTextures source.
 #pragma once
 
 #include <string>
@@ -35,7 +36,7 @@ class GlUiPass {
   void Draw(const UiDrawList& list, Vector2 screen, TextCache& texts, IconTextures* icons);
 
   /// How the fragment shader paints a quad (its uPaint values).
-  enum class Paint : int { Plain = 0, Rounded = 1, Disc = 2, Textured = 3 };
+  enum class Paint : int { Plain = 0, Rounded = 1, Disc = 2, Textured = 3, Glyphs = 4 };
 
  private:
   struct UiVertex {
@@ -45,12 +46,15 @@ class GlUiPass {
   struct Batch {
     Paint paint = Paint::Plain;
     GLuint texture = 0;
-    bool flipY = false;  // text textures have their top row first
+    bool flipY = false;
     const UiQuad* quad = nullptr;
+    GLsizei vertices = 6;
   };
 
-  /// Adds the quad's vertices and its batch, unless it draws nothing.
-  void Prepare(const UiQuad& quad, TextCache& texts, IconTextures* icons);
+  /// Adds the quad's vertices and its batch, unless it draws nothing. False when the glyph
+  /// atlas ran full on a text.
+  bool Prepare(const UiQuad& quad, TextCache& texts, IconTextures* icons);
+  bool PrepareText(const UiQuad& quad, TextCache& texts);
   void AddCorners(const std::array<Vector2, 4>& corners, glm::vec4 uvRect);
 
   GlProgram program_;

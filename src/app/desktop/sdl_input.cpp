@@ -7,11 +7,11 @@ namespace tarvolo {
 Vector2 PointerMapping::FromWindow(float x, float y) const {
   const float scaleX = windowSize.x > 0 ? drawableSize.x / windowSize.x : 1.0f;
   const float scaleY = windowSize.y > 0 ? drawableSize.y / windowSize.y : 1.0f;
-  return {x * scaleX, drawableSize.y - y * scaleY};
+  return Vector2(x * scaleX, drawableSize.y - y * scaleY) - gameArea().min;
 }
 
 Vector2 PointerMapping::FromTouch(float fractionX, float fractionY) const {
-  return {fractionX * drawableSize.x, (1.0f - fractionY) * drawableSize.y};
+  return Vector2(fractionX * drawableSize.x, (1.0f - fractionY) * drawableSize.y) - gameArea().min;
 }
 
 void SdlInput::Press(Input& input, Vector2 position) {
@@ -57,8 +57,12 @@ SdlInput::Request SdlInput::Handle(const SDL_Event& event, Input& input, const P
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      if (event.key.keysym.sym != SDLK_SPACE || event.key.repeat) break;
-      const Vector2 at = pointerKnown_ ? pointer_ : mapping.drawableSize * 0.5f;
+      const SDL_Keycode key = event.key.keysym.sym;
+      if ((key == SDLK_ESCAPE || key == SDLK_AC_BACK) && event.type == SDL_KEYDOWN && !event.key.repeat) {
+        return Request::Back;
+      }
+      if (key != SDLK_SPACE || event.key.repeat) break;
+      const Vector2 at = pointerKnown_ ? pointer_ : mapping.gameArea().size() * 0.5f;
       const bool down = event.type == SDL_KEYDOWN;
       if (down == spaceDown_) break;
       spaceDown_ = down;
@@ -68,6 +72,7 @@ SdlInput::Request SdlInput::Handle(const SDL_Event& event, Input& input, const P
     }
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: return Request::Quit;
         case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
         case SDL_WINDOWEVENT_MINIMIZED:

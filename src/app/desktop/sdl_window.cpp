@@ -3,9 +3,43 @@
 #include <SDL.h>
 #include <spdlog/spdlog.h>
 
+#include <atomic>
+#include <cstring>
+
+#if TARVOLO_HAVE_X11
+#include <X11/Xlib.h>
+#endif
+
 namespace tarvolo {
 
+namespace {
+
+std::atomic<bool> windowLost{false};
+
+#if TARVOLO_HAVE_X11
+/// Xlib's own handler ends the process on any error; a window destroyed from outside sends
+/// errors for every call on it that follows, which only mean the game should end.
+int OnXError(Display*, XErrorEvent* error) {
+  if (!windowLost.exchange(true)) spdlog::warn("the game window is gone (X error {}): ending", error->error_code);
+  return 0;
+}
+#endif
+
+void CatchWindowErrors() {
+#if TARVOLO_HAVE_X11
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "x11") == 0) XSetErrorHandler(OnXError);
+#endif
+}
+
+}  // namespace
+
+bool SdlWindow::lost() { return windowLost.load(); }
+
 SdlWindow::~SdlWindow() {
+  // A window destroyed from outside is not destroyed again: SDL would answer with one more
+  // X error, past the handler. The process ends and the X server frees what is left.
+  if (lost()) return;
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -42,6 +76,7 @@ bool SdlWindow::Open(const WindowSettings& settings) {
     return false;
   }
   vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+  CatchWindowErrors();
   return true;
 }
 

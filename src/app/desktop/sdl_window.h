@@ -1,6 +1,6 @@
 // The game's window: SDL2 with an OpenGL 3.3 core context, portrait by default, resizable,
 // high-DPI aware (the drawable size in pixels can be larger than the window's size in
-// screen points; the engine's screen is the drawable).
+// screen points).
 #pragma once
 
 #include <string>
@@ -34,6 +34,9 @@ class SdlWindow {
   /// The size in the screen points that mouse events use.
   Vector2 windowSize() const;
   bool vsync() const { return vsync_; }
+  /// True once the window has been destroyed from outside the game (a window manager, an X
+  /// client): the X errors that follow are caught and the game should end.
+  static bool lost();
   void Swap();
 
  private:

@@ -1,7 +1,7 @@
-// UI texts rendered with SDL2_ttf into GL textures, white on clear so the draw tints them with
-// the text's colour. A texture is kept per content, font, pixel size, wrap width and
-// alignment, and dropped once no frame has drawn it for a few seconds (a ticking timer
-// makes a new one every second).
+// What the UI pass needs to draw texts: the game's fonts, each text's layout in screen pixels
+// (kept per content, font, size and box, and dropped once no frame has drawn it for a few
+// seconds, as a ticking timer makes a new one every second), and the glyph atlas as one
+// single-channel GL texture that each frame's new glyphs are uploaded to.
 #pragma once
 
 #include <map>
@@ -10,39 +10,43 @@
 #include <tuple>
 
 #include "app/desktop/gl_api.h"
+#include "engine/text/font_library.h"
+#include "engine/text/glyph_atlas.h"
 #include "engine/ui/text.h"
-
-typedef struct _TTF_Font TTF_Font;
+#include "engine/ui/text_layout.h"
 
 namespace tarvolo {
 
-struct TextTexture {
-  GLuint texture = 0;
-  int width = 0;   ///< pixels
-  int height = 0;  ///< pixels; the first row is the top of the text
-};
-
 class TextCache {
  public:
-  /// Fonts are looked up under `assetRoot` ("Fonts/DejaVuSans" -> <root>/Fonts/DejaVuSans.ttf).
   explicit TextCache(std::string assetRoot);
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
 
-  /// The texture for `text` at `pixelSize`, wrapped at `wrapWidth` pixels (0: only at line
-  /// breaks); nullptr when its font cannot be loaded or the text renders as nothing.
-  const TextTexture* Get(const Text& text, int pixelSize, int wrapWidth);
-  /// Ends a frame: forgets the textures no recent frame has used.
+  /// The face `text` is drawn with, or nullptr when its font cannot be loaded.
+  const FontFace* FaceOf(const Text& text);
+  /// The layout of `text` in a box of `boxPixels` with its bottom left corner at the origin,
+  /// its font sizes turned into whole pixels at `pixelsPerUnit`; nullptr without a face.
+  const TextLayout* Layout(const Text& text, Vector2 boxPixels, float pixelsPerUnit);
+
+  GlyphAtlas& atlas() { return atlas_; }
+  /// The atlas texture with every glyph found so far uploaded.
+  GLuint AtlasTexture();
+  /// Ends a frame: forgets the layouts no recent frame has used.
   void EndFrame();
 
  private:
-  using KeyView = std::tuple<std::string_view, std::string_view, bool, int, int, int>;
+  using KeyView = std::tuple<std::string_view, std::string_view, bool, int, int, int, int, bool, int>;
   struct Key {
     std::string content, font;
     bool bold;
-    int pixelSize, wrapWidth, alignment;
-    KeyView view() const { return {content, font, bold, pixelSize, wrapWidth, alignment}; }
+    int boxWidth, boxHeight, fontSize, minFontSize;
+    bool wrap;
+    int alignment;
+    KeyView view() const {
+      return {content, font, bold, boxWidth, boxHeight, fontSize, minFontSize, wrap, alignment};
+    }
   };
   struct KeyLess {
     using is_transparent = void;
@@ -51,21 +55,14 @@ class TextCache {
     bool operator()(const KeyView& a, const Key& b) const { return a < b.view(); }
   };
   struct Entry {
-    TextTexture texture;
+    TextLayout layout;
     long lastUsedFrame = 0;
   };
-  struct Font {
-    TTF_Font* font = nullptr;
-    bool synthesisedBold = false;  // no bold file: the regular face with a bold style
-  };
 
-  Font* FontFor(const std::string& resource, bool bold);
-  TextTexture Render(const Text& text, int pixelSize, int wrapWidth);
-
-  std::string assetRoot_;
-  bool ttfReady_ = false;
-  std::map<std::pair<std::string, bool>, Font> fonts_;
-  std::map<Key, Entry, KeyLess> entries_;
+  FontLibrary fonts_;
+  GlyphAtlas atlas_;
+  GLuint texture_ = 0;
+  std::map<Key, Entry, KeyLess> layouts_;
   long frame_ = 0;
 };
 

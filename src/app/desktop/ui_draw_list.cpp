@@ -66,16 +66,32 @@ void AddImage(const Image& image, const Affine2D& localToScreen, UiDrawList& lis
   }
 }
 
+/// Shifted copies that draw a text's outline.
+constexpr int kOutlineCopies = 8;
+
 void AddText(const Text& text, const Affine2D& localToScreen, UiDrawList& list) {
   const Color color = ColorOf(text);
   if (color.a <= 0 || text.text.empty() || text.fontSize <= 0) return;
   const RectTransform* place = text.rectTransform();
   if (!place) return;
-  UiQuad& quad = list.quads.emplace_back();
-  quad.color = color;
-  quad.text = &text;
-  quad.localRect = place->rect();
-  quad.localToScreen = localToScreen;
+  const auto addCopy = [&](Color tint, Vector2 shiftPx) {
+    UiQuad& quad = list.quads.emplace_back();
+    quad.color = tint;
+    quad.text = &text;
+    quad.localRect = place->rect();
+    quad.localToScreen = Affine2D::Translation(shiftPx) * localToScreen;
+  };
+  if (text.HasOutline()) {
+    // The rim: the same glyphs in the outline's colour, shifted all around the text.
+    Color rim = text.outlineColor;
+    rim.a *= color.a;
+    const float width = text.outlineWidth * PixelsPerUnit(localToScreen);
+    for (int step = 0; step < kOutlineCopies; ++step) {
+      const float angle = 2 * Mathf::PI * static_cast<float>(step) / kOutlineCopies;
+      addCopy(rim, Vector2(std::cos(angle), std::sin(angle)) * width);
+    }
+  }
+  addCopy(color, Vector2());
 }
 
 bool IsRootCanvas(const Canvas& canvas) {
@@ -86,14 +102,6 @@ bool IsRootCanvas(const Canvas& canvas) {
 }  // namespace
 
 float PixelsPerUnit(const Affine2D& localToScreen) { return std::hypot(localToScreen.a, localToScreen.b); }
-
-Rect PlaceText(const Rect& rect, Vector2 size, TextAlignment alignment) {
-  const int column = static_cast<int>(alignment) % 3;  // left, centre, right
-  const int row = static_cast<int>(alignment) / 3;     // upper, middle, lower
-  const float x = column == 0 ? rect.min.x : (column == 1 ? rect.center().x - size.x / 2 : rect.max.x - size.x);
-  const float y = row == 0 ? rect.max.y - size.y : (row == 1 ? rect.center().y - size.y / 2 : rect.min.y);
-  return {{x, y}, {x + size.x, y + size.y}};
-}
 
 void BuildUiDrawList(const Engine& engine, UiDrawList& list) {
   list.Clear();

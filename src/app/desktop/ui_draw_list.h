@@ -59,7 +59,4 @@ void BuildUiDrawList(const Engine& engine, UiDrawList& list);
 /// How many screen pixels one local unit of the map is (its x axis' length).
 float PixelsPerUnit(const Affine2D& localToScreen);
 
-/// Where a block of text `size` (local units) sits inside `rect` under `alignment`.
-Rect PlaceText(const Rect& rect, Vector2 size, TextAlignment alignment);
-
 }  // namespace tarvolo

@@ -4,14 +4,18 @@
 #include <spdlog/spdlog.h>
 
 #include <memory>
+#include <tuple>
 
 #include "app/desktop/frame_pacer.h"
 #include "app/desktop/gl_renderer.h"
 #include "app/desktop/mixer_audio_device.h"
+#include "app/desktop/paused_notice.h"
+#include "app/desktop/portrait_area.h"
 #include "app/desktop/screenshot.h"
 #include "app/desktop/sdl_input.h"
 #include "app/desktop/sdl_window.h"
 #include "app/desktop/showcase_scene.h"
+#include "app/back_navigation.h"
 #include "app/data_folder_lock.h"
 #include "app/game_setup.h"
 #include "app/headless_runner.h"
@@ -38,7 +42,7 @@ struct World {
 
 World CreateWorld(const Options& options, const GamePaths& paths) {
   const std::uint64_t seed = ChooseSeed(options);
-  if (!options.showcase) return {CreateGameEngine(seed, paths), InstallGame, seed};
+  if (!options.showcase) return {CreateGameEngine(seed, paths, options.roomServer), InstallGame, seed};
   auto engine = std::make_unique<Engine>(seed);
   engine->SetAssetRoot(AssetRoot().string());
   return {std::move(engine), InstallShowcaseTemplates, seed};
@@ -51,12 +55,19 @@ bool QuitAsked() {
   return quit;
 }
 
-PointerMapping MappingOf(const SdlWindow& window) { return {window.windowSize(), window.drawableSize()}; }
-
-/// Follows the drawable (a resize, or a move to a screen of another pixel density).
-void FollowDrawable(Engine& engine, const SdlWindow& window) {
+PointerMapping MappingOf(const SdlWindow& window) {
   const Vector2 drawable = window.drawableSize();
-  if (drawable.x > 0 && drawable.y > 0 && drawable != engine.screenSize()) engine.SetScreenSize(drawable);
+  return {window.windowSize(), drawable, PortraitArea(drawable)};
+}
+
+/// Follows the drawable (a resize, or a move to a screen of another pixel density): the
+/// engine's screen is the portrait area inside it.
+void FollowDrawable(Engine& engine, GlRenderer& renderer, const SdlWindow& window) {
+  const Vector2 drawable = window.drawableSize();
+  if (drawable.x <= 0 || drawable.y <= 0) return;
+  const Rect area = PortraitArea(drawable);
+  renderer.SetTarget(drawable, area);
+  if (area.size() != engine.screenSize()) engine.SetScreenSize(area.size());
 }
 
 class WindowedGame {
@@ -67,20 +78,29 @@ class WindowedGame {
   int RunInteractive(const Options& options) {
     FramePacer pacer;
     SdlInput input;
+    PausedNotice notice;
     bool paused = false;
     for (bool running = true; running;) {
       for (SDL_Event event; SDL_PollEvent(&event);) {
-        if (input.Handle(event, engine_.input(), MappingOf(window_)) == SdlInput::Request::Quit) running = false;
+        const SdlInput::Request request = input.Handle(event, engine_.input(), MappingOf(window_));
+        if (request == SdlInput::Request::Quit) running = false;
+        if (request == SdlInput::Request::Back && !paused && GoBack(engine_) == BackResult::Quit) running = false;
       }
-      FollowDrawable(engine_, window_);
+      if (!running || SdlWindow::lost()) break;
+      FollowDrawable(engine_, renderer_, window_);
       if (input.active() == paused) {
         paused = !paused;
         spdlog::info(paused ? "paused while the window is away" : "back: the game goes on");
         engine_.SetApplicationPaused(paused);
         if (sound_) sound_->SetApplicationPaused(paused);
+        if (paused) notice.Show(engine_);
+        else notice.Hide();
         if (!paused) pacer.Restart();
       }
       if (paused) {
+        // The frame stands still under the notice; drawn again for a resize or an uncovering.
+        renderer_.DrawFrame(engine_);
+        window_.Swap();
         SDL_WaitEventTimeout(nullptr, kPausedPollMilliseconds);
         continue;
       }
@@ -108,7 +128,7 @@ class WindowedGame {
     engine_.SetInputSource(bot ? bot : &script);
     const long frames = std::max(1L, options.frames.value_or(kDefaultScreenshotFrames));
     bool saved = false;
-    for (long frame = 1; frame <= frames && !QuitAsked(); ++frame) {
+    for (long frame = 1; frame <= frames && !QuitAsked() && !SdlWindow::lost(); ++frame) {
       engine_.Step(kScriptedFrameSeconds);
       if (StoppedByAssetFault()) {
         engine_.SetInputSource(nullptr);
@@ -117,7 +137,7 @@ class WindowedGame {
       renderer_.RenderRequestedIcons();
       if (frame == frames) {
         renderer_.DrawFrame(engine_);  // again, with the icons this frame asked for
-        const Vector2 size = engine_.screenSize();
+        const Vector2 size = window_.drawableSize();
         saved = SaveScreenshot(*options.screenshot, static_cast<int>(size.x), static_cast<int>(size.y));
       }
       window_.Swap();
@@ -161,13 +181,14 @@ int RunWindowed(const Options& options) {
   SdlWindow window;  // outlives the engine, whose renderer frees GL objects of its context
   WindowSettings settings;
   settings.resizable = !options.screenshot;
+  if (options.windowSize) std::tie(settings.width, settings.height) = *options.windowSize;
   if (!window.Open(settings)) return 1;
   if (!window.vsync()) spdlog::info("no vsync: frames are capped at the game's frame rate instead");
 
   World world = CreateWorld(options, paths);
   Engine& engine = *world.engine;
-  engine.SetScreenSize(window.drawableSize());
   auto& renderer = engine.AddSystem<GlRenderer>(RendererSettings{AssetRoot().string(), world.installTemplates});
+  FollowDrawable(engine, renderer, window);
   if (!renderer.Init()) {
     spdlog::error("the GL driver cannot run the game's shaders");
     return 1;

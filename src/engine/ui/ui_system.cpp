@@ -9,8 +9,7 @@
 
 namespace tarvolo {
 
-namespace {
-bool TakesHits(const Graphic& graphic) {
+bool UiSystem::TakesHits(const Graphic& graphic) {
   if (!graphic.raycastTarget) return false;
   for (const auto& component : graphic.gameObject().components()) {
     auto* filter = dynamic_cast<const UiHitFilter*>(component.get());
@@ -18,23 +17,29 @@ bool TakesHits(const Graphic& graphic) {
   }
   return true;
 }
-}  // namespace
 
 UiSystem& UiSystem::Of(Engine& engine) {
   if (UiSystem* existing = engine.GetSystem<UiSystem>()) return *existing;
   return engine.AddSystem<UiSystem>();
 }
 
-Graphic* UiSystem::HitTest(const Engine& engine, Vector2 screen) {
+std::vector<Graphic*> UiSystem::GraphicsInDrawOrder(const Engine& engine) {
   std::vector<Canvas*> canvases = engine.FindObjectsOfType<Canvas>();
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  Graphic* topmost = nullptr;
+  std::vector<Graphic*> graphics;
   for (const Canvas* canvas : canvases) {
-    for (Graphic* graphic : canvas->GraphicsInDrawOrder()) {
-      RectTransform* place = graphic->rectTransform();
-      if (place && TakesHits(*graphic) && place->ContainsScreenPoint(screen)) topmost = graphic;
-    }
+    const std::vector<Graphic*> own = canvas->GraphicsInDrawOrder();
+    graphics.insert(graphics.end(), own.begin(), own.end());
+  }
+  return graphics;
+}
+
+Graphic* UiSystem::HitTest(const Engine& engine, Vector2 screen) {
+  Graphic* topmost = nullptr;
+  for (Graphic* graphic : GraphicsInDrawOrder(engine)) {
+    RectTransform* place = graphic->rectTransform();
+    if (place && TakesHits(*graphic) && place->ContainsScreenPoint(screen)) topmost = graphic;
   }
   return topmost;
 }

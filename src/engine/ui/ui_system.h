@@ -5,6 +5,8 @@
 // PointerOverUi() to ignore taps that land on the UI.
 #pragma once
 
+#include <vector>
+
 #include "engine/engine.h"
 #include "engine/object.h"
 
@@ -20,6 +22,10 @@ class UiSystem : public EngineSystem {
 
   void AfterUpdate(Engine& engine) override;
 
+  /// Every active graphic of every canvas, bottom first (canvases by sorting order).
+  static std::vector<Graphic*> GraphicsInDrawOrder(const Engine& engine);
+  /// Whether the graphic takes pointer hits (its raycastTarget, and no filter refuses them).
+  static bool TakesHits(const Graphic& graphic);
   /// The topmost active graphic that takes hits at a screen point, or nullptr.
   static Graphic* HitTest(const Engine& engine, Vector2 screen);
   /// The button a hit at the screen point would press (on the hit graphic or above it).

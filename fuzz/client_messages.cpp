@@ -1,0 +1,18 @@
+// Every message a client may send the room server: a decoded message is encoded back into
+// the same bytes, so both ends read one meaning from one message.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "server/room_protocol.h"
+
+using namespace tarvolo;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::optional<ClientMessage> message = DecodeClientMessage({data, size});
+  if (!message) return 0;
+  fuzz::Require(Encode(*message) == std::vector<std::uint8_t>(data, data + size),
+                "a decoded client message encodes back to the same bytes");
+  return 0;
+}

@@ -1,0 +1,30 @@
+// The fonts of the game by resource path, each read once: "Fonts/DejaVuSans" is
+// <asset root>/Fonts/DejaVuSans.ttf, and its bold face <root>/Fonts/DejaVuSans-Bold.ttf
+// (the regular face when there is no bold file).
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/text/font_face.h"
+
+namespace tarvolo {
+
+class FontLibrary {
+ public:
+  explicit FontLibrary(std::filesystem::path assetRoot) : assetRoot_(std::move(assetRoot)) {}
+
+  /// The face, or nullptr (logged once) when the path leaves the asset root or the font
+  /// cannot be read.
+  const FontFace* Face(std::string_view resource, bool bold);
+
+ private:
+  std::filesystem::path assetRoot_;
+  std::map<std::pair<std::string, bool>, std::shared_ptr<FontFace>, std::less<>> faces_;
+};
+
+}  // namespace tarvolo
