@@ -1,7 +1,8 @@
 // A real headless run: the bot plays twenty levels of the real content with the real panels,
 // from a fresh profile, as `tarvolo --headless --autoplay --levels 20` does. Each iteration is
 // the whole run; every frame is timed on its own.
-//   speed        game seconds per wall second of the frames (the bot's speed over real time)
+//   speed        game seconds per wall second of the frames (the bot's speed over real time);
+//                speed_cpu the same per second of the frames' CPU time
 //   worst, p99   the dearest frame and the 99th percentile, as shares of a 16.7 ms frame, by
 //                the CPU time each frame took (a busy machine's waits for a core left out)
 //   over_tenth   how many frames cost more than a tenth of a 16.7 ms frame
@@ -90,6 +91,7 @@ void BM_HeadlessTwentyLevels(benchmark::State& state) {
   const double speed = run.gameSeconds / run.wallSeconds;
   state.counters["frames"] = static_cast<double>(sorted.size());
   state.counters["speed"] = speed;
+  state.counters["speed_cpu"] = run.gameSeconds / total;  // by the frames' CPU time, for a busy machine
   state.counters["mean_share"] = total / static_cast<double>(sorted.size()) / kFrameBudgetSeconds;
   state.counters["p99_share"] = p99 / kFrameBudgetSeconds;
   state.counters["worst_share"] = worst / kFrameBudgetSeconds;
