@@ -15,6 +15,11 @@ packages=(
   libgl-dev libgl1-mesa-dri zlib1g-dev
 )
 
+# The browser build and its test in a real browser: tools/web.sh and tools/test.sh pass --web.
+if [ "${1:-}" = --web ]; then
+  packages+=(emscripten libstb-dev chromium nodejs npm python3)
+fi
+
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

@@ -28,7 +28,7 @@ for argument in "$@"; do
 done
 
 jobs="${TARVOLO_JOBS:-$(nproc)}"  # CI uses every core; a shared machine sets fewer
-bash tools/install-deps.sh
+bash tools/install-deps.sh --web
 
 build_and_test() {
   local preset="$1"
@@ -57,6 +57,12 @@ timed() {
   timings+=("$(printf '%-8s %6d s wall %7d s cpu' "$name" $((SECONDS - started)) $((cpu_seconds - before)))")
 }
 
+# The browser build and the browser test's driver, before the suite that plays it.
+web_build() {
+  bash tools/web.sh
+  npm install --prefix tests/web --no-audit --no-fund --silent
+}
+timed web web_build
 timed release build_and_test release
 if [ "$run_soak" = 1 ]; then
   timed soak bash tools/soak.sh

@@ -1,26 +1,17 @@
 #include "app/game_setup.h"
 
-#include <cstdlib>
-#include <mutex>
 #include <random>
 
 #include <spdlog/spdlog.h>
 
-#include "duel/duel_components.h"
 #include "duel/enet_network_client.h"
 #include "engine/device_id.h"
-#include "engine/game_object.h"
-#include "engine/scene.h"
 #include "engine/sqlite_store.h"
 #include "engine/system_clock.h"
-#include "engine/template/template_library.h"
-#include "home/home_components.h"
-#include "home/save_fault_notice.h"
 #include "level/level_end_rules.h"
 #include "level/scoring_tables.h"
 #include "profile/profile_data.h"
 #include "profile/signed_prefs.h"
-#include "profile/loading_home_scene.h"
 #include "services/desktop_services.h"
 #include "services/scripted_services.h"
 #include "services/service_set.h"
@@ -32,46 +23,7 @@ namespace {
 /// Where the profile keeps the map of the level it has come to.
 constexpr std::string_view kStoredMapKey = "curr_map";
 
-/// The home scene with the duel's matchmaker under its canvas, where the duel button finds it.
-SceneBuilder WithDuelMatchmaker(SceneBuilder layout) {
-  return [layout = std::move(layout)](Engine& engine, Scene& scene) {
-    layout(engine, scene);
-    for (GameObject* root : scene.rootObjects()) {
-      if (root->name() != "MainCanvas") continue;
-      if (!engine.Instantiate("Panels/DuelMatching", &root->transform())) {
-        spdlog::error("the duel's matchmaker could not be made: no duel from the home screen");
-      }
-      return;
-    }
-  };
-}
-
-/// The home scene with the notice that shows while progress cannot be saved.
-SceneBuilder WithSaveFaultNotice(SceneBuilder layout) {
-  return [layout = std::move(layout)](Engine& engine, Scene& scene) {
-    layout(engine, scene);
-    SaveFaultNotice::Add(engine);
-  };
-}
-
 }  // namespace
-
-void InstallGame(Engine& engine) {
-  RegisterGameComponentTypes();
-  static std::once_flag duelRegistered;
-  std::call_once(duelRegistered, [] { RegisterDuelComponents(); });
-  std::shared_ptr<TemplateLibrary> library = InstallTemplateLoader(engine);
-  library->ReportFaultsTo(engine);
-  RegisterLoadingScene(engine);
-  SceneBuilder home = WithDuelMatchmaker(WithHomeController(LayoutScene(library, "Scenes/Home")));
-  engine.RegisterScene(kHomeSceneIndex, "Home", WithSaveFaultNotice(std::move(home)));
-  engine.RegisterScene(kDuelSceneIndex, "Duel", LayoutScene(library, "Scenes/Duel"));
-}
-
-std::filesystem::path AssetRoot() {
-  if (const char* overridden = std::getenv("TARVOLO_ASSETS"); overridden && *overridden) return overridden;
-  return TARVOLO_ASSET_DIR;
-}
 
 std::uint64_t ChooseSeed(const Options& options) {
   if (options.seed) return *options.seed;

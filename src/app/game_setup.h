@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/autoplay_bot.h"
+#include "app/game_install.h"
 #include "app/options.h"
 #include "app/paths.h"
 #include "engine/engine.h"
@@ -15,12 +16,6 @@ namespace tarvolo {
 
 inline constexpr const char* kProfileStoreFileName = "profile.db";
 inline constexpr int kFirstSceneBuildIndex = 0;  // the loading scene
-
-/// Registers the game's scenes and templates with the engine.
-void InstallGame(Engine& engine);
-
-/// The asset folder: $TARVOLO_ASSETS when set, otherwise the build tree's assets/.
-std::filesystem::path AssetRoot();
 
 /// The seed the options ask for, or a fresh random one.
 std::uint64_t ChooseSeed(const Options& options);

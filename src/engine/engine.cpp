@@ -19,6 +19,8 @@ RoutineClock& CurrentRoutineClock() { return routineClock; }
 
 Engine* Engine::Current() { return currentEngine; }
 
+void Engine::MakeCurrent() { currentEngine = this; }
+
 Engine::Engine(std::uint64_t seed)
     : store_(std::make_unique<MemoryStore>()), clock_(std::make_unique<FixedClock>()), random_(seed) {
   currentEngine = this;

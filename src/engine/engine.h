@@ -63,6 +63,9 @@ class Engine {
 
   /// The engine whose frame is running on this thread (or the last one created on it).
   static Engine* Current();
+  /// Makes this engine the current one again, as its Step does (after another engine's work
+  /// between frames).
+  void MakeCurrent();
 
   // --- frame -----------------------------------------------------------------------------
   /// Runs one frame of `unscaledSeconds` real time.

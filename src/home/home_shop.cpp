@@ -105,7 +105,7 @@ void HomeController::AddOwnedGunCells() {
     if (const auto* cell = child->gameObject().GetComponent<ItemCell>()) listed.push_back(cell->itemId);
   }
   for (const auto& [id, state] : GameMaster::ListUserItemGunShop()) {
-    if (state == 0 || !GunCatalogue().contains(id) || std::ranges::find(listed, id) != listed.end()) continue;
+    if (state == 0 || !GunCatalogue().contains(id) || std::find(listed.begin(), listed.end(), id) != listed.end()) continue;
     GameObject* cell = AddCell(ListGunItems, gunCellTemplate, id, 0);
     if (!cell) break;
     if (auto* coin = cell->GetComponent<ItemShopController>()) coin->itemReward = 1;

@@ -1,7 +1,5 @@
 #include "profile/signed_prefs.h"
 
-#include <openssl/evp.h>
-
 #include <array>
 #include <string>
 
@@ -10,6 +8,7 @@
 #include "engine/engine.h"
 #include "profile/build_keys.h"
 #include "profile/engine_bound.h"
+#include "profile/md5.h"
 
 namespace tarvolo {
 
@@ -139,21 +138,6 @@ bool SignedPrefs::CheckEncryption(std::string_view key, SignedKind type, std::st
   return installation && installation->CheckEncryption(key, type, value);
 }
 
-std::string SignedPrefs::Md5(std::string_view text) {
-  std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-  unsigned int length = 0;
-  if (EVP_Digest(text.data(), text.size(), digest.data(), &length, EVP_md5(), nullptr) != 1) {
-    spdlog::error("MD5 digest failed");
-    return {};
-  }
-  static constexpr char kHexDigits[] = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(length * 2);
-  for (unsigned int index = 0; index < length; ++index) {
-    hex += kHexDigits[digest[index] >> 4];
-    hex += kHexDigits[digest[index] & 0x0f];
-  }
-  return hex;
-}
+std::string SignedPrefs::Md5(std::string_view text) { return Md5Hex(text); }
 
 }  // namespace tarvolo

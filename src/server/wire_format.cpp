@@ -1,6 +1,5 @@
 #include "server/wire_format.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -10,7 +9,11 @@ void WireWriter::PutU32(std::uint32_t value) {
   for (int shift = 0; shift < 32; shift += 8) bytes_.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
-void WireWriter::PutFloat(float value) { PutU32(std::bit_cast<std::uint32_t>(value)); }
+void WireWriter::PutFloat(float value) {
+  std::uint32_t raw = 0;
+  std::memcpy(&raw, &value, sizeof raw);  // std::bit_cast is missing from the browser build's library
+  PutU32(raw);
+}
 
 void WireWriter::WriteInt(std::int32_t value) {
   PutTag(WireTag::Int);
@@ -82,7 +85,8 @@ bool WireReader::GetU32(std::uint32_t& out) {
 bool WireReader::GetFloat(float& out) {
   std::uint32_t raw = 0;
   if (!GetU32(raw)) return false;
-  float value = std::bit_cast<float>(raw);
+  float value = 0;
+  std::memcpy(&value, &raw, sizeof value);
   // Positions and speeds are never infinite or NaN; such a value is a broken message.
   if (!std::isfinite(value)) return Fail();
   out = value;

@@ -36,7 +36,11 @@ class GlRenderer : public EngineSystem {
 
   /// Builds the shaders; needs the GL context current. False when the GL cannot run them.
   bool Init();
-  void Render(Engine& engine) override { DrawFrame(engine); }
+  void Render(Engine& engine) override {
+    if (drawing_) DrawFrame(engine);
+  }
+  /// Off: the engine's steps draw nothing (a fast-forward that shows only its last step).
+  void SetDrawing(bool drawing) { drawing_ = drawing; }
   /// Draws the engine's scene and UI as they are now (also while the game is paused).
   void DrawFrame(const Engine& engine);
   /// The window's drawable size and the game's area in it (pixels from the bottom left),
@@ -51,6 +55,7 @@ class GlRenderer : public EngineSystem {
  private:
   RendererSettings settings_;
   bool ready_ = false;
+  bool drawing_ = true;
   GlScenePass scenePass_;
   GlUiPass uiPass_;
   std::unique_ptr<TextCache> texts_;

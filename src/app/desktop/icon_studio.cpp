@@ -65,6 +65,7 @@ GLuint IconStudio::IconTexture(const std::string& templatePath, IconView view) {
 
 void IconStudio::RenderRequested() {
   if (requested_.empty()) return;
+  Engine* const game = Engine::Current();  // the studio's steps make it current; the game's comes back after
   if (!studio_) {
     studio_ = std::make_unique<Engine>(1);
     studio_->SetAssetRoot(assetRoot_);
@@ -80,6 +81,7 @@ void IconStudio::RenderRequested() {
   due.swap(requested_);
   for (const auto& [path, view] : due) Render(path, view, icons_[path]);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (game) game->MakeCurrent();
 }
 
 void IconStudio::Frame(SceneDrawList& list, IconView view) {

@@ -88,6 +88,11 @@ void TemplateLibrary::Report(std::string error) {
 }
 
 void TemplateLibrary::Prefetch(const std::vector<std::string>& paths) {
+#if defined(__EMSCRIPTEN__)
+  // A page has no threads of its own here: its templates are read when they are first used.
+  (void)paths;
+  return;
+#endif
   {
     std::lock_guard lock(prefetchLock_);
     for (const std::string& path : paths) {

@@ -1,0 +1,12 @@
+// The page's window on the running game, for the browser tests: see browser_probe.cpp.
+#pragma once
+
+#include "engine/engine.h"
+
+namespace tarvolo {
+
+/// The game's engine that the page's probe reads (not Engine::Current(), which may be the
+/// renderer's icon engine between frames).
+void SetProbedEngine(Engine* engine);
+
+}  // namespace tarvolo
