@@ -1,6 +1,7 @@
 // What the page's tests may ask of the running game, from the page's script:
 //   Module.ccall("tarvolo_probe", "string", ["string"], ["MainCanvas/PanelMain/BtnStart"])
-// answers with the scene, the profile's coins and level (once it is loaded), the level's state, and where the
+// answers with the scene, the frame, the bot's undrawn steps and their time, the profile's
+// coins and level (once it is loaded), the level's state, and where the
 // object at that path is on the canvas (drawing-buffer pixels from the bottom left), if it
 // is shown.
 #include "app/web/browser_probe.h"
@@ -21,6 +22,8 @@ namespace tarvolo {
 namespace {
 
 Engine* probedEngine = nullptr;
+double undrawnMilliseconds = 0;
+long undrawnSteps = 0;
 
 nlohmann::json Probe(Engine& engine, const char* path) {
   const Scene* scene = engine.activeScene();
@@ -30,6 +33,8 @@ nlohmann::json Probe(Engine& engine, const char* path) {
       {"height", engine.screenSize().y},
       {"frame", engine.time().frameCount},
       {"game_seconds", engine.time().time},
+      {"undrawn_steps", undrawnSteps},
+      {"undrawn_milliseconds", undrawnMilliseconds},
   };
   if (GameMaster::staticScript()) {  // the profile is loaded
     answer["coins"] = GameMaster::UserCoin();
@@ -49,6 +54,11 @@ nlohmann::json Probe(Engine& engine, const char* path) {
 }  // namespace
 
 void SetProbedEngine(Engine* engine) { probedEngine = engine; }
+
+void NoteUndrawnSteps(long steps, double milliseconds) {
+  undrawnMilliseconds += milliseconds;
+  undrawnSteps += steps;
+}
 
 }  // namespace tarvolo
 

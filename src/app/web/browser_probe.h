@@ -9,4 +9,8 @@ namespace tarvolo {
 /// renderer's icon engine between frames).
 void SetProbedEngine(Engine* engine);
 
+/// These engine steps drew nothing (the bot's fast-forward) and took this long together: the
+/// page's benchmark compares their mean with the desktop's headless frames.
+void NoteUndrawnSteps(long steps, double milliseconds);
+
 }  // namespace tarvolo
