@@ -303,10 +303,32 @@ bool AutoplayBot::ShotSeen(const MuzzleRay& ray, const Collider& head) {
     waitingForClearWay_ = false;
     return false;
   }
-  // Past the best moment of this pass the head is still a good shot, once nothing (a boss's
-  // spinning shield) stands in the way.
+  // From the best moment of this pass on, the head is a good shot once nothing (a boss's
+  // spinning shield) stands in the way and the spread cannot tilt the bullet past it.
   if (closest) waitingForClearWay_ = true;
-  return waitingForClearWay_ && WayIsClear(ray, head);
+  return waitingForClearWay_ && ShotLands(ray, head);
+}
+
+bool AutoplayBot::ShotLands(const MuzzleRay& ray, const Collider& head) const {
+  const WorldShape shape = head.worldShape();
+  const int level = GameMaster::UserLevel();
+  float widest = 0;
+  for (int step = 0; step < GunController::kSpreadSteps; ++step) {
+    widest = std::max(widest, std::fabs(GunController::SpreadDegrees(level, step)));
+  }
+  // A head small or far enough for the spread to tilt a bullet past it from any aim: the
+  // shot is as good as its ray.
+  const float headDistance = Vector3::Distance(ray.origin, shape.a);
+  if (headDistance * std::tan(widest * Mathf::Deg2Rad) >= shape.radius) return WayIsClear(ray, head);
+  // Otherwise a pass whose nearest ray is off centre enough for some tilt to fly by is let
+  // go for a better one.
+  const Vector3 side = Quaternion::LookRotation(ray.direction) * Vector3::right();
+  for (int step = 0; step < GunController::kSpreadSteps; ++step) {
+    const Quaternion tilt = Quaternion::AngleAxis(GunController::SpreadDegrees(level, step), side);
+    const MuzzleRay tilted{ray.origin, tilt * ray.direction};
+    if (!RayMeets(shape, tilted) || !WayIsClear(tilted, head)) return false;
+  }
+  return true;
 }
 
 bool AutoplayBot::WayIsClear(const MuzzleRay& ray, const Collider& head) const {

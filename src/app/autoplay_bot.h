@@ -4,7 +4,9 @@
 // it taps the start button where the UI shows it (the tap goes through the UI's hit test like
 // a finger's). In a level, while a tap would fire, it follows the muzzle's ray as the gun
 // swings and taps in the frame in which the ray passes closest to the centre of the current
-// enemy's head. It can be made slower (a reaction time between that moment and the tap) and
+// enemy's head; where the gun's spread could tilt that shot past a near head, or a boss's
+// shield stands in the way, it waits for a frame or a pass from which every tilt lands. It
+// can be made slower (a reaction time between that moment and the tap) and
 // worse (a share of its shots fired on purpose while the gun points well above or below the
 // enemy, early or late in the swing). Its own draws come from a generator of its own, seeded
 // from the run's seed, so they never change what the game draws.
@@ -111,8 +113,11 @@ class AutoplayBot : public InputSource {
   /// A draw of the Gaussian timing error, in seconds.
   double TimingError();
   /// Whether this frame is the one the bot would choose to fire at the head in: the ray meets
-  /// the head, at or past its closest to the centre in this pass, with nothing in the way.
+  /// the head, at or past its closest to the centre in this pass, and the shot lands.
   bool ShotSeen(const MuzzleRay& ray, const Collider& head);
+  /// Whether a bullet along the ray lands on the head, clear of the shield and the rest,
+  /// whatever tilt the gun's spread gives it, where some aim would make that so.
+  bool ShotLands(const MuzzleRay& ray, const Collider& head) const;
   /// Whether the ray points closer to the head's centre now than it will in the next frame.
   bool AtClosestToHead(const MuzzleRay& ray, Vector3 headCentre);
   /// Whether the first thing a bullet along the ray would meet is the enemy (its head, or

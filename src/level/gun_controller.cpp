@@ -21,7 +21,6 @@ struct SpreadStep {
 constexpr SpreadStep kSpread[] = {{50, 1.0f, -2.5f}, {100, 1.1f, -2.75f}, {200, 1.2f, -3.0f}, {500, 1.4f, -3.5f}};
 constexpr SpreadStep kSpreadAbove500 = {0, 1.6f, -4.0f};
 constexpr int kFirstLevelWithSpread = 16;
-constexpr int kSpreadSteps = 6;
 
 }  // namespace
 

@@ -46,8 +46,11 @@ class GunController : public Component {
   void ShowBulletDefault();
   void ResetRecoil();
 
+  /// How many tilts a shot's spread draws from.
+  static constexpr int kSpreadSteps = 6;
+
   /// The tilt in degrees about the bullet's own x axis for a shot on `level` with the draw
-  /// `step` (0 to 5); levels below 16 shoot straight.
+  /// `step` (0 to kSpreadSteps - 1); levels below 16 shoot straight.
   static float SpreadDegrees(int level, int step);
 
  protected:

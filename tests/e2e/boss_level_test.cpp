@@ -103,6 +103,21 @@ TEST(BotPlaysLevelEightyFour, TheCountdownStandsStillWhileTheFreeSlotSpinHoldsTh
   EXPECT_NEAR(GameController::Of(game.engine())->realtimeCountdown, before - 1, 0.05f);
 }
 
+// The bosses of levels 275 and 300 turn a four-panel shield and stand a few metres off, where
+// the high levels' spread tilts a bullet by a good part of the head: a player who never misses
+// waits for the pass that lands whatever the tilt, and beats them with no miss answered.
+TEST(PerfectPlayerAgainstTheFourPanelShield, ClearsTheLevelOnTheFirstTryWithoutDying) {
+  for (const int level : {275, 300}) {
+    for (const std::uint64_t seed : {3, 6, 8, 10}) {
+      SCOPED_TRACE("level " + std::to_string(level) + ", seed " + std::to_string(seed));
+      PlayedLevel game(level, seed, PlayerModel("perfect").value());
+      const std::string stopped = game.Play();
+      EXPECT_EQ(game.counts().levelsCleared, 1) << "stopped: " << stopped;
+      EXPECT_EQ(game.counts().deaths, 0);
+    }
+  }
+}
+
 // Every level below 200 with a time limit, started from the home screen as a replay starts it
 // (the starting speeds and the starting revolver): a player who never misses beats the clock
 // with a tenth of it to spare.
