@@ -52,6 +52,8 @@ class EnetRoomHost {
   void Close();
   const DatagramCounts& datagramCounts() const { return datagrams_; }
   const RoomServer& rooms() const { return rooms_; }
+  /// Serves the leaderboards from `boards` (nullptr: none); the keeper outlives the host.
+  void ServeBoards(BoardKeeper* boards) { rooms_.ServeBoards(boards); }
 
   /// Looks at one datagram before ENet does; true when it is dropped. Called by ENet.
   bool Intercept();

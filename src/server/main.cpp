@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 #include <spdlog/spdlog.h>
 
+#include "server/board_store.h"
 #include "server/enet_room_host.h"
 #include "services/settings.h"
 
@@ -21,16 +22,22 @@ int main(int argc, char** argv) {
   std::uint16_t port = tarvolo::kDefaultRoomServerPort;
   app.add_option("--host", host, "Address to listen on")->capture_default_str();
   app.add_option("--port", port, "UDP port to listen on (0: any free port)")->capture_default_str();
+  std::string boardsFile = "tarvolo-boards.db";
+  app.add_option("--boards", boardsFile, "SQLite file the leaderboards are kept in")->capture_default_str();
   CLI11_PARSE(app, argc, argv);
+
+  std::unique_ptr<tarvolo::BoardStore> boards = tarvolo::BoardStore::Open(boardsFile);
+  if (!boards) return 1;
 
   tarvolo::EnetRoomHost server;
   if (!server.Open(host, port)) {
     spdlog::error("cannot listen on {}:{}", host, port);
     return 1;
   }
+  server.ServeBoards(boards.get());
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
-  spdlog::info("room server listening on {}:{}", host, server.port());
+  spdlog::info("room server listening on {}:{}, leaderboards in {}", host, server.port(), boardsFile);
   while (!stopRequested) server.Service(50);
   spdlog::info("room server shutting down");
   server.Close();

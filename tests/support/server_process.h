@@ -17,14 +17,15 @@ namespace tarvolo::testing {
 /// The built tarvolo-server on a free loopback port, as a child process whose log is read.
 class ServerProcess {
  public:
-  explicit ServerProcess(const char* binary) {
+  /// Keeps its leaderboards in `boardsFile`; by default in memory only, gone with the process.
+  explicit ServerProcess(const char* binary, const std::string& boardsFile = ":memory:") {
     int fds[2];
     if (pipe(fds) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
       dup2(fds[1], STDOUT_FILENO);
       dup2(fds[1], STDERR_FILENO);
-      execl(binary, binary, "--host", "127.0.0.1", "--port", "0", nullptr);
+      execl(binary, binary, "--host", "127.0.0.1", "--port", "0", "--boards", boardsFile.c_str(), nullptr);
       _exit(127);
     }
     close(fds[1]);
