@@ -38,7 +38,7 @@ bool BoardClient::Connect(const std::string& host, std::uint16_t port, std::stri
   ENetPeer* peer = enet_host_connect(host_, &address, kChannels, 0);
   ENetEvent event;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (peer && !peer_ && Clock::now() < deadline) {
+  while (peer && !peer_ && Waiting(deadline)) {
     if (enet_host_service(host_, &event, 10) > 0 && event.type == ENET_EVENT_TYPE_CONNECT) peer_ = peer;
   }
   if (!peer_) {
@@ -56,7 +56,7 @@ std::optional<ServerMessage> BoardClient::Ask(const ClientMessage& message) {
   if (!peer_ || !SendEnetPacket(peer_, Channel::Reliable, Encode(message))) return std::nullopt;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs_);
   ENetEvent event;
-  while (Clock::now() < deadline) {
+  while (Waiting(deadline)) {
     if (enet_host_service(host_, &event, 10) <= 0) continue;
     if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
       peer_ = nullptr;
@@ -69,6 +69,10 @@ std::optional<ServerMessage> BoardClient::Ask(const ClientMessage& message) {
     if (answer) return answer;
   }
   return std::nullopt;
+}
+
+bool BoardClient::Waiting(Clock::time_point deadline) const {
+  return Clock::now() < deadline && !(cancelled_ && cancelled_());
 }
 
 std::optional<PlayerCredentials> BoardClient::SignIn(const std::string& nickname) {

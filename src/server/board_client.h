@@ -3,7 +3,9 @@
 // runs it off the main thread; the tests drive real server processes with it.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -25,6 +27,8 @@ class BoardClient {
   /// Connects and says hello; false when the server does not welcome us within `timeoutMs`.
   bool Connect(const std::string& host, std::uint16_t port, std::string gameVersion, int timeoutMs);
   bool connected() const { return peer_ != nullptr; }
+  /// Asked while waiting; when it answers true the wait ends as if the server were silent.
+  void SetCancel(std::function<bool()> cancelled) { cancelled_ = std::move(cancelled); }
 
   std::optional<PlayerCredentials> SignIn(const std::string& nickname);
   /// Signs and sends the post; the server's verdict, or nothing when it did not answer.
@@ -38,10 +42,12 @@ class BoardClient {
   /// Sends the message and waits for the first server message; nothing after the timeout or a drop.
   std::optional<ServerMessage> Ask(const ClientMessage& message);
   void Disconnect();
+  bool Waiting(std::chrono::steady_clock::time_point deadline) const;
 
   _ENetHost* host_ = nullptr;
   _ENetPeer* peer_ = nullptr;
   int timeoutMs_ = 0;
+  std::function<bool()> cancelled_;
 };
 
 }  // namespace tarvolo

@@ -74,8 +74,9 @@ void BoardSync::Keep(std::int32_t board, std::int32_t score) {
   Save();
 }
 
-bool BoardSync::Sync(const std::string& host, std::uint16_t port, int timeoutMs) {
+bool BoardSync::Sync(const std::string& host, std::uint16_t port, int timeoutMs, std::function<bool()> cancelled) {
   BoardClient client;
+  client.SetCancel(std::move(cancelled));
   if (!client.Connect(host, port, gameVersion_, timeoutMs)) return false;
   if (!player_) {
     player_ = client.SignIn(nickname_);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,7 +27,8 @@ class BoardSync {
   void Keep(std::int32_t board, std::int32_t score);
   /// Signs in when the player has no id yet, sends every pending score and fetches the boards.
   /// False when the server could not be reached; what was not taken stays pending.
-  bool Sync(const std::string& host, std::uint16_t port, int timeoutMs);
+  /// `cancelled`, when given, ends every wait early (the game is closing).
+  bool Sync(const std::string& host, std::uint16_t port, int timeoutMs, std::function<bool()> cancelled = {});
 
   const std::map<std::int32_t, std::int32_t>& pending() const { return pending_; }
   std::int32_t playerId() const { return player_ ? player_->playerId : 0; }
