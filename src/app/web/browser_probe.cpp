@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "app/duel_autoplay.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
@@ -21,6 +22,7 @@ namespace tarvolo {
 namespace {
 
 Engine* probedEngine = nullptr;
+const DuelAutoplayBot* probedDuelBot = nullptr;
 
 nlohmann::json Probe(Engine& engine, const char* path) {
   const Scene* scene = engine.activeScene();
@@ -36,6 +38,10 @@ nlohmann::json Probe(Engine& engine, const char* path) {
     answer["level"] = GameMaster::UserLevel();
   }
   if (const GameController* level = GameController::Of(engine)) answer["game_state"] = level->gameState;
+  if (probedDuelBot) {
+    answer["duel_result"] = probedDuelBot->result();
+    answer["duel_stop"] = probedDuelBot->stopReason();
+  }
   const GameObject* object = path && *path ? engine.Find(path) : nullptr;
   const RectTransform* rect = object ? object->GetComponent<RectTransform>() : nullptr;
   if (rect && object->activeInHierarchy()) {
@@ -49,6 +55,7 @@ nlohmann::json Probe(Engine& engine, const char* path) {
 }  // namespace
 
 void SetProbedEngine(Engine* engine) { probedEngine = engine; }
+void SetProbedDuelBot(const DuelAutoplayBot* bot) { probedDuelBot = bot; }
 
 }  // namespace tarvolo
 

@@ -8,5 +8,8 @@ namespace tarvolo {
 /// The game's engine that the page's probe reads (not Engine::Current(), which may be the
 /// renderer's icon engine between frames).
 void SetProbedEngine(Engine* engine);
+class DuelAutoplayBot;
+/// The page's duel bot, whose result the probe reports as "duel_result"; null without one.
+void SetProbedDuelBot(const DuelAutoplayBot* bot);
 
 }  // namespace tarvolo
