@@ -7,11 +7,11 @@
 // Exits 0 when every check holds, 1 with the failed check on stderr, 77 when there is no
 // browser build, no puppeteer-core (npm install in tests/web) or no Chromium to test with.
 import { spawn } from "node:child_process";
-import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { mkdtempSync, rmSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 
-import { findChromium, launchChromium, probe, serve } from "./page_support.mjs";
+import { browserOrSkipReason, launchChromium, probe, serve, until } from "./page_support.mjs";
 
 const [buildDirArgument, gameBinary, serverBinary] = process.argv.slice(2);
 const buildDir = path.resolve(buildDirArgument ?? "build/web");
@@ -39,16 +39,6 @@ function startServer() {
   return server;
 }
 
-async function waitFor(what, check, seconds) {
-  const deadline = Date.now() + seconds * 1000;
-  for (;;) {
-    const answer = await check();
-    if (answer) return answer;
-    if (Date.now() > deadline) fail(`timed out after ${seconds} s waiting for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-}
-
 /// Runs the desktop's headless duel; resolves with its JSON summary (null when it printed none).
 function runDesktopDuel(port, dataDir) {
   return new Promise((resolve) => {
@@ -64,18 +54,9 @@ function runDesktopDuel(port, dataDir) {
 }
 
 async function main() {
-  if (!existsSync(path.join(buildDir, "tarvolo.wasm"))) {
-    console.error(`duel test: no browser build in ${buildDir} (tools/web.sh makes it); skipped`);
-    return kSkip;
-  }
-  const puppeteer = (await import("puppeteer-core").catch(() => null))?.default;
-  if (!puppeteer) {
-    console.error("duel test: puppeteer-core is not installed (npm install in tests/web); skipped");
-    return kSkip;
-  }
-  const chromium = findChromium();
-  if (!chromium) {
-    console.error("duel test: no Chromium on PATH (or in $CHROMIUM); skipped");
+  const { puppeteer, chromium, skip } = await browserOrSkipReason(buildDir);
+  if (skip) {
+    console.error(`duel test: ${skip}; skipped`);
     return kSkip;
   }
   const roomServer = startServer();
@@ -83,8 +64,8 @@ async function main() {
   const scratch = mkdtempSync(path.join(os.tmpdir(), "tarvolo-web-duel-"));
   const browser = await launchChromium(puppeteer, chromium, path.join(scratch, "chromium"));
   try {
-    const udpPort = await waitFor("the server's UDP port", () => roomServer.log.match(/listening on 127\.0\.0\.1:(\d+)/)?.[1], 20);
-    const wsPort = await waitFor("the server's WebSocket port",
+    const udpPort = await until("the server's UDP port", () => roomServer.log.match(/listening on 127\.0\.0\.1:(\d+)/)?.[1], 20);
+    const wsPort = await until("the server's WebSocket port",
                                  () => roomServer.log.match(/WebSocket connections on 127\.0\.0\.1:(\d+)/)?.[1], 20);
     const page = await browser.newPage();
     await page.setViewport({ width: 450, height: 800 });
@@ -93,14 +74,14 @@ async function main() {
     });
     page.on("pageerror", (error) => fail(`the page threw: ${error.message}`));
     await page.goto(`http://127.0.0.1:${pageServer.address().port}/index.html?autoplay&duel&room=127.0.0.1:${wsPort}`);
-    await waitFor("the game to start", () => page.evaluate(() => window.tarvoloReady === true), 60);
+    await until("the game to start", () => page.evaluate(() => window.tarvoloReady === true), 60);
     // Two players who look at the same moment each make a room of their own and wait apart,
     // so the desktop comes once the page has made its room.
-    await waitFor("the page to make a room", () => /created room/.test(roomServer.log), 120);
+    await until("the page to make a room", () => /created room/.test(roomServer.log), 120);
     const desktopRun = runDesktopDuel(udpPort, path.join(scratch, "desktop"));
     const duelStart = { real: Date.now(), game: (await probe(page)).game_seconds };
 
-    const pageState = await waitFor("the page's duel result", async () => {
+    const pageState = await until("the page's duel result", async () => {
       const state = await probe(page);
       return state.duel_result === "win" || state.duel_result === "lose" ? state : null;
     }, kPageSeconds);

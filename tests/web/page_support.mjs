@@ -1,17 +1,40 @@
 // What the browser tests share: finding and starting the system's Chromium, serving the build
-// folder on a free loopback port, and the game's probe.
+// folder on a free loopback port, waiting for a condition, and the game's probe.
 import { spawnSync } from "node:child_process";
 import { createReadStream, existsSync, statSync } from "node:fs";
 import http from "node:http";
 import path from "node:path";
 
-export function findChromium() {
+function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
   for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
     const found = spawnSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).stdout.trim();
     if (found) return found;
   }
   return null;
+}
+
+/// puppeteer-core and the Chromium it drives, or why the test cannot run here (it is then
+/// skipped): no browser build in `buildDir`, no puppeteer-core (npm install in tests/web), or
+/// no Chromium.
+export async function browserOrSkipReason(buildDir) {
+  if (!existsSync(path.join(buildDir, "tarvolo.wasm"))) return { skip: `no browser build in ${buildDir} (tools/web.sh makes it)` };
+  const puppeteer = (await import("puppeteer-core").catch(() => null))?.default;
+  if (!puppeteer) return { skip: "puppeteer-core is not installed (npm install in tests/web)" };
+  const chromium = findChromium();
+  if (!chromium) return { skip: "no Chromium on PATH (or in $CHROMIUM)" };
+  return { puppeteer, chromium };
+}
+
+/// Resolves with the first true answer of `check`, polled every 0.1 s; throws after `seconds`.
+export async function until(what, check, seconds) {
+  const deadline = Date.now() + seconds * 1000;
+  for (;;) {
+    const answer = await check();
+    if (answer) return answer;
+    if (Date.now() > deadline) throw new Error(`timed out after ${seconds} s waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
 }
 
 /// Headless, WebGL 2 on SwiftShader, in a profile folder of the caller's.
