@@ -1,8 +1,10 @@
 // A real headless run: the bot plays twenty levels of the real content with the real panels,
 // from a fresh profile, as `tarvolo --headless --autoplay --levels 20` does. Each iteration is
 // the whole run; every frame is timed on its own.
-//   speed        game seconds per wall second of the frames (the bot's speed over real time)
-//   worst, p99   the dearest frame and the 99th percentile, as shares of a 16.7 ms frame
+//   speed        game seconds per wall second of the frames (the bot's speed over real time);
+//                speed_cpu the same per second of the frames' CPU time
+//   worst, p99   the dearest frame and the 99th percentile, as shares of a 16.7 ms frame, by
+//                the CPU time each frame took (a busy machine's waits for a core left out)
 //   over_tenth   how many frames cost more than a tenth of a 16.7 ms frame
 // The first frame builds the game (the start-up, which has a goal of its own) and is left out.
 // The profile lives in a scratch folder (memory-backed where there is one), so the disk's
@@ -21,6 +23,7 @@
 #include "app/headless_runner.h"
 #include "app/paths.h"
 #include "bench_ratio.h"
+#include "frame_clock.h"
 #include "scratch_folder.h"
 #include "level/level_probe.h"
 
@@ -32,7 +35,8 @@ constexpr std::uint64_t kSeed = 7;
 constexpr double kFrameBudgetSeconds = 1.0 / 60.0;
 
 struct RunFrames {
-  std::vector<double> seconds;  // of every frame but the first
+  std::vector<double> cpuSeconds;  // of every frame but the first
+  double wallSeconds = 0;          // of the same frames
   double gameSeconds = 0;
   long levelsEnded = 0;
 };
@@ -56,8 +60,10 @@ RunFrames PlayTwentyLevels() {
   const float startTime = engine->time().time;
   for (long frame = 1; frame < kDefaultAutoplayFrames && tally.counts().levelsEnded() < kLevels; ++frame) {
     const auto started = std::chrono::steady_clock::now();
+    const double cpuStarted = bench::ThreadCpuSeconds();
     engine->Step(kHeadlessFrameSeconds);
-    run.seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    run.cpuSeconds.push_back(bench::ThreadCpuSeconds() - cpuStarted);
+    run.wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     tally.Observe(*engine);
     if (!probe.stopReason().empty() || tally.stillSeconds() >= kAutoplayStillSeconds) break;
   }
@@ -72,19 +78,20 @@ void BM_HeadlessTwentyLevels(benchmark::State& state) {
   RunFrames run;
   for (auto _ : state) run = PlayTwentyLevels();
   spdlog::set_level(spdlog::level::info);
-  if (run.levelsEnded < kLevels || run.seconds.empty()) {
+  if (run.levelsEnded < kLevels || run.cpuSeconds.empty()) {
     state.SkipWithError("the bot did not get through the levels");
     return;
   }
   double total = 0;
-  for (double seconds : run.seconds) total += seconds;
-  std::vector<double> sorted = run.seconds;
+  for (double seconds : run.cpuSeconds) total += seconds;
+  std::vector<double> sorted = run.cpuSeconds;
   std::sort(sorted.begin(), sorted.end());
   const double worst = sorted.back();
   const double p99 = sorted[sorted.size() * 99 / 100];
-  const double speed = run.gameSeconds / total;
-  state.counters["frames"] = static_cast<double>(run.seconds.size());
+  const double speed = run.gameSeconds / run.wallSeconds;
+  state.counters["frames"] = static_cast<double>(sorted.size());
   state.counters["speed"] = speed;
+  state.counters["speed_cpu"] = run.gameSeconds / total;  // by the frames' CPU time, for a busy machine
   state.counters["mean_share"] = total / static_cast<double>(sorted.size()) / kFrameBudgetSeconds;
   state.counters["p99_share"] = p99 / kFrameBudgetSeconds;
   state.counters["worst_share"] = worst / kFrameBudgetSeconds;

@@ -32,6 +32,13 @@ const std::filesystem::path& ScratchDir() {
   return scratch.path;
 }
 
+std::filesystem::path EmptyFolder(const std::string& name) {
+  const std::filesystem::path folder = ScratchDir() / name;
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
 void WriteBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -27,6 +27,10 @@ void QuietLogs();
 /// A folder of this process's own, made at first use and removed at exit.
 const std::filesystem::path& ScratchDir();
 
+/// The folder `name` inside the scratch folder, emptied: the game moves damaged files aside,
+/// and one input's leftovers must not meet the next.
+std::filesystem::path EmptyFolder(const std::string& name);
+
 /// Writes `bytes` to `path`, replacing what was there.
 void WriteBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 

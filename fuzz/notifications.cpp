@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::filesystem::path file = fuzz::ScratchDir() / kNotificationsFileName;
+  const std::filesystem::path file = fuzz::EmptyFolder("notifications") / kNotificationsFileName;
   fuzz::WriteBytes(file, {data, size});
   Engine engine;
   engine.SetClock(std::make_unique<FixedClock>(kNow));

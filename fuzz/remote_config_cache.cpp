@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::filesystem::path cache = fuzz::ScratchDir() / "remote_config_cache.json";
+  const std::filesystem::path cache = fuzz::EmptyFolder("remote_config") / "remote_config_cache.json";
   fuzz::WriteBytes(cache, {data, size});
   Engine engine;
   engine.SetClock(std::make_unique<FixedClock>(kNow));

@@ -25,10 +25,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::filesystem::path document = fuzz::ScratchDir() / "remote_config.json";
-  const std::filesystem::path cache = fuzz::ScratchDir() / "remote_config_cache.json";
+  const std::filesystem::path folder = fuzz::EmptyFolder("remote_config");
+  const std::filesystem::path document = folder / "remote_config.json";
+  const std::filesystem::path cache = folder / "remote_config_cache.json";
   fuzz::WriteBytes(document, {data, size});
-  std::filesystem::remove(cache);
   Engine engine;
   engine.SetClock(std::make_unique<FixedClock>(kNow));
   const std::string url = "file://" + document.string();

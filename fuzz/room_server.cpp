@@ -23,13 +23,22 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 // Each message's first byte picks the connection (low two bits) and what it does: its bit 2
 // disconnects it (after which it may connect again), otherwise the rest is sent as a message.
+// A connection the server turns out connects again with its next message.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::array<bool, kConnections> connected{};
-  RoomServer server([&connected](ConnectionId connection, Channel, std::vector<std::uint8_t> bytes) {
-    fuzz::Require(connection >= 1 && connection <= kConnections && connected[connection - 1],
-                  "the server only answers connected clients");
-    fuzz::Require(DecodeServerMessage(bytes).has_value(), "the server only sends well-formed messages");
-  });
+  double now = 0;  // each message comes a little later, so the rate limits are reached the same way every run
+  RoomServer server(
+      [&connected](ConnectionId connection, Channel, std::vector<std::uint8_t> bytes) {
+        fuzz::Require(connection >= 1 && connection <= kConnections && connected[connection - 1],
+                      "the server only answers connected clients");
+        fuzz::Require(DecodeServerMessage(bytes).has_value(), "the server only sends well-formed messages");
+      },
+      [&connected](ConnectionId connection) {
+        fuzz::Require(connection >= 1 && connection <= kConnections && connected[connection - 1],
+                      "the server only turns out connected clients");
+        connected[connection - 1] = false;
+      },
+      [&now] { return now; });
   for (std::span<const std::uint8_t> message : fuzz::SplitMessages({data, size})) {
     if (message.empty()) continue;
     const std::size_t index = message[0] & 3;
@@ -43,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       connected[index] = true;
       server.OnConnected(connection);
     }
+    now += 0.005;
     server.OnMessage(connection, message.subspan(1));
   }
   for (std::size_t index = 0; index < kConnections; ++index) {
@@ -50,5 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     connected[index] = false;
   }
   fuzz::Require(server.roomCount() == 0, "no room stays open once every client has left");
+  fuzz::Require(server.bufferedBytes() == 0, "no buffered call is kept once every client has left");
   return 0;
 }

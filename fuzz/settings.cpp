@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::filesystem::path file = fuzz::ScratchDir() / kSettingsFileName;
+  const std::filesystem::path file = fuzz::EmptyFolder("settings") / kSettingsFileName;
   fuzz::WriteBytes(file, {data, size});
   const Settings loaded = LoadSettings(file);
 

@@ -52,13 +52,13 @@ class Soak {
     address_.port = server_.port();
     Pump(0.2);
     const std::size_t heapAtStart = HeapInUse();
-    const std::size_t roomsAtStart = server_.roomCount();
+    const std::size_t roomsAtStart = server_.rooms().roomCount();
 
     start_ = Clock::now();
     while (Elapsed() < seconds_) {
       for (std::size_t index = 0; index < clients_.size(); ++index) Act(index);
       Pump(0.002);
-      tally_.peakRooms = std::max(tally_.peakRooms, server_.roomCount());
+      tally_.peakRooms = std::max(tally_.peakRooms, server_.rooms().roomCount());
       tally_.peakDuels = std::max(tally_.peakDuels, DuelsStreaming());
     }
     const std::size_t heapAtPeak = HeapInUse();
@@ -69,7 +69,7 @@ class Soak {
     const double endBy = Elapsed() + 15;
     while ((server_.connectionCount() > 0 || Connected() > 0) && Elapsed() < endBy) Pump(0.01);
     const std::size_t heapAtEnd = HeapInUse();
-    const std::size_t roomsAtEnd = server_.roomCount();
+    const std::size_t roomsAtEnd = server_.rooms().roomCount();
 
     enet_host_destroy(host_);
     std::printf(

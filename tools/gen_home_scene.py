@@ -78,13 +78,18 @@ def panel_main():
     title = ui("Title", rect((0.5, 1), pivot=(0.5, 1), size=(480, 130), position=(0, -175)), [], [
         ui("Shadow", rect((0, 0), (1, 1), size=(0, 0), position=(5, -7)), text("TARVOLO", 92, "#00000060")),
         ui("Text", stretch(), text("TARVOLO", 92, TITLE_COLOR))])
+    badge = "MainCanvas/PanelMain/WantedBadge/"
     wanted = ui("WantedBadge", rect((0, 1), pivot=(0, 1), size=(150, 150), position=(34, -380)),
-                [image("#00000050", "UI/WantedRing")],
+                [image("#00000050", "UI/WantedRing"),
+                 {"component": "BossInfo", "imgBossIcon": badge + "Icon", "txtBossName": badge + "Name"}],
                 [ui("imgWantedPro", rect(size=(132, 132)), [dict(image("#ff4d4d", "UI/WantedRing", "radial360"),
                                                                  fillOrigin=2)]),
                  ui("Icon", rect(size=(96, 96)), [image("#ffffff", "BossIcons/Boss_Icon_033")]),
                  ui("Label", rect((0.5, 0), pivot=(0.5, 1), size=(190, 40), position=(0, -4)),
-                    text("WANTED", 30, "#ff6b6b", key="WANTED"))])
+                    text("WANTED", 30, "#ff6b6b", key="WANTED")),
+                 # the boss this level leads to, named under its picture
+                 ui("Name", rect((0.5, 0), pivot=(0.5, 1), size=(220, 34), position=(0, -44)),
+                    [dict(text("BOSS", 24, "#ffffff")[0], outlineColor="#00000090", outlineWidth=2)])])
     start = ui("BtnStart", rect((0.5, 0), pivot=(0.5, 0.5), size=(440, 132), position=(0, 250)),
                [image(BUTTON_COLOR, "UI/Button", raycast=True),
                 {"component": "Button", "onClick": [{"target": "GameController", "component": "GameController",
@@ -162,6 +167,7 @@ def game_controller():
         "txtLevelPro": "MainCanvas/LevelProgress/imgLevelPro/txtLevelPro",
         "imgLevelProValue": "MainCanvas/LevelProgress/imgLevelBg/imgLevelProValue",
         "imgWantedPro": "MainCanvas/PanelMain/WantedBadge/imgWantedPro",
+        "wantedBadge": "MainCanvas/PanelMain/WantedBadge",
         "txtUserScore": "MainCanvas/TxtScore/txtUserScore", "txtUserCoin": "MainCanvas/CoinBar/txtUserCoin",
         "PanelNextWanted": "MainCanvas/PanelNextWanted",
         "mainCamera": "Main Camera", "mainCam": "Main Camera", "MainCanvas": "MainCanvas",

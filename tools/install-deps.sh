@@ -17,7 +17,10 @@ packages=(
 
 # The browser build and its test in a real browser: tools/web.sh and tools/test.sh pass --web.
 if [ "${1:-}" = --web ]; then
-  packages+=(emscripten libstb-dev chromium nodejs npm python3)
+  packages+=(emscripten libstb-dev chromium python3)
+  # Node.js with npm drives the browser test; a machine may have its own (whose npm Debian's
+  # npm package would conflict with), so Debian's are wanted only where there is none.
+  command -v npm >/dev/null || packages+=(nodejs npm)
 fi
 
 missing=()

@@ -75,4 +75,5 @@ if [ "$run_fuzz" = 1 ]; then
 fi
 if [ "$run_benchmarks" = 1 ]; then
   build/release/tarvolo_bench --benchmark_min_time=0.05
+  node bench/web/browser_bench.mjs build/web build/release/tarvolo
 fi

@@ -13,6 +13,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "level/boss_info.h"
+#include "level/boss_tables.h"
 #include "level/die_effect.h"
 #include "level/enemy_controller.h"
 #include "level/home_scene_hooks.h"
@@ -129,6 +131,7 @@ void GameController::Start() {
   BuildMapForLevel(level);
   LoadPlayerCharacter(GameMaster::CurrCharacterId());
   if (Image* wanted = imgWantedPro.Get()) wanted->SetFillAmount(WantedListProgress(level));
+  if (BossInfo* badge = wantedBadge.Get()) badge->FillInfo(bossId, BossName(bossId), false);
   SetUpRunSpeeds();
 
   ClearAllLocalPush(engine());
@@ -191,17 +194,27 @@ void GameController::BuildMapForLevel(int level) {
     }
   }
   if (ListRoadPoints.empty()) spdlog::error("map {} has no road points: the level cannot be played", currMapId);
-  PrefetchNextMaps(level);
 
   numberEnemy = EnemyCountForLevel(level);
   DrawRoster();
   ChooseLevelBoss(level);
+  PrefetchLevelTemplates(level);
 }
 
-void GameController::PrefetchNextMaps(int level) {
-  // Read while this level is played, so the switch to the next one does not read a map.
+void GameController::PrefetchLevelTemplates(int level) {
+  // Read while this level is played, so no frame of it (nor the switch to the next one)
+  // reads a template: its enemies and boss, what their hits and deaths make, the next maps.
   std::vector<std::string> paths;
+  for (int id : listEnemyId) paths.push_back("Enemies/Enemy_" + ThreeDigits(id));
+  for (const std::string& path : subBlood) paths.push_back(path);
+  for (const std::string& path : {subBullet, wallImpactTemplate, coinTemplate, moveCoinTemplate, txtIncreaseCoinEff,
+                                  txtDamageEff, rollerTemplate, gateTemplate}) {
+    paths.push_back(path);
+  }
+  for (const std::string& path : shieldTemplates) paths.push_back(path);
+  paths.push_back("Enemies/Boss_" + ThreeDigits(bossId));
   for (int map : MapIdsPossibleForNewLevel(level + 1)) paths.push_back("Maps/Map_" + ThreeDigits(map));
+  std::erase(paths, std::string());
   engine().PrefetchTemplates(paths);
 }
 

@@ -101,7 +101,7 @@ class GameController : public Component {
 
   // [SECTION] scene start and map ------------------------------------------------------
   void BuildMapForLevel(int level);
-  void PrefetchNextMaps(int level);
+  void PrefetchLevelTemplates(int level);
   void LoadListRoadPoints(const Transform& _root);
   /// Makes, stores ("list_boss") and returns a new wanted list for `level`.
   std::string GenSerialListBoss(int level);
@@ -332,6 +332,8 @@ class GameController : public Component {
   Handle<Text> txtLevelPro;
   Handle<Image> imgLevelProValue;
   Handle<Image> imgWantedPro;
+  /// The home screen's wanted badge: the boss this level leads to, with its name.
+  Handle<BossInfo> wantedBadge;
   Handle<Text> txtUserScore;
   Handle<Text> txtUserCoin;
   Handle<GameObject> PanelNextWanted;

@@ -53,6 +53,7 @@ void RegisterGameController(ComponentRegistry& registry) {
       .Ref("txtLevelPro", &GameController::txtLevelPro)
       .Ref("imgLevelProValue", &GameController::imgLevelProValue)
       .Ref("imgWantedPro", &GameController::imgWantedPro)
+      .Ref("wantedBadge", &GameController::wantedBadge)
       .Ref("txtUserScore", &GameController::txtUserScore)
       .Ref("txtUserCoin", &GameController::txtUserCoin)
       .Ref("PanelNextWanted", &GameController::PanelNextWanted)

@@ -78,8 +78,6 @@ void GameMaster::Retire() {
 void GameMaster::LoadUserData() {
   if (!signedPrefs_) return;
   ReadProfileScalars(*signedPrefs_, profile_);
-  // No operation of the game makes coins negative: a stored negative count was not ours.
-  profile_.userCoin = std::max(profile_.userCoin, 0);
   if (profile_.startTimePlayGame == 0) {
     profile_.startTimePlayGame = engine().clock().NowSeconds();
     signedPrefs_->SetString(profile_keys::kStartTimePlayGame.key, std::to_string(profile_.startTimePlayGame));

@@ -1,5 +1,7 @@
 #include "profile/profile_data.h"
 
+#include <algorithm>
+
 namespace tarvolo {
 
 void ReadProfileScalars(const SignedPrefs::Installation& prefs, ProfileData& profile) {
@@ -13,6 +15,8 @@ void ReadProfileScalars(const SignedPrefs::Installation& prefs, ProfileData& pro
   for (const TextField& stored : profile_keys::kTextFields) {
     profile.*stored.field = prefs.GetString(stored.key, profile.*stored.field);
   }
+  // No operation of the game makes coins negative: a stored negative count was not ours.
+  profile.userCoin = std::max(profile.userCoin, 0);
 }
 
 void ReadProfileMap(const SignedPrefs::Installation& prefs, const MapField& list, ProfileData& profile) {

@@ -156,7 +156,7 @@ inline constexpr std::array kMapFields = {kListAdsWatchedNumber, kListCharAdsWat
 // Reading the stored profile; none of these writes anything.
 
 /// Reads every stored scalar into `profile`; a value that is missing or fails its check
-/// leaves what `profile` holds (its defaults when fresh).
+/// leaves what `profile` holds (its defaults when fresh). A negative coin count reads as 0.
 void ReadProfileScalars(const SignedPrefs::Installation& prefs, ProfileData& profile);
 /// Adds the stored entries of one list to its map (the list's default text when the list is
 /// missing or fails its check).

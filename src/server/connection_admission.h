@@ -1,9 +1,13 @@
 // Which connection requests the room server takes while they are still half-open (asked for,
-// not yet completed): at most a few per source address and a share of all slots in all, each
-// for a short time only. A burst of unanswered requests from one address so holds a handful
-// of slots for a second or two, and the other slots stay free for players whose connection
-// completes. When requests from many addresses fill the share, a new one takes the place of
-// the oldest: an honest handshake completes within a round trip, an unanswered one never.
+// not yet completed). An honest handshake completes within a round trip; a request that is
+// still pending a moment later is stale, most likely one that will never complete. So:
+// - at most a share of all slots is pending at once, and the other slots stay free for
+//   players whose connection completed;
+// - when that share is full, a new request takes the place of the oldest stale one;
+// - an address that holds a few stale requests gets no more until they expire;
+// - a pending request frees its slot after a short time.
+// A burst of unanswered requests so holds its slots for a second or two at most, and a burst
+// of honest ones (many players behind one address) is taken as fast as the share allows.
 #pragma once
 
 #include <cstddef>
@@ -15,8 +19,11 @@
 namespace tarvolo {
 
 struct AdmissionLimits {
-  std::size_t pendingPerAddress = 4;
-  std::size_t pendingTotal = 64;
+  std::size_t pendingTotal = 256;
+  /// Stale requests one address may hold.
+  std::size_t stalePerAddress = 4;
+  /// A request still pending this long after it came is stale.
+  double staleSeconds = 0.25;
   /// A request not completed this long after it came frees its slot.
   double pendingSeconds = 2.0;
 };
@@ -34,13 +41,13 @@ class ConnectionAdmission {
     /// A pending slot to free first, so the new request finds room.
     std::optional<Slot> evict;
   };
-  /// Whether a new request from `address` may take a slot now, and which one to free for it.
-  /// An evicted slot no longer counts as pending.
-  Decision Decide(Address address);
-  /// A request took `slot` at `now` (seconds on a steady clock).
+  /// Whether a new request from `address` at `now` (seconds on a steady clock) may take a
+  /// slot, and which one to free for it. An evicted slot no longer counts as pending.
+  Decision Decide(Address address, double now);
+  /// A request took `slot` at `now`.
   void Opened(Slot slot, Address address, double now);
   /// The connection in `slot` completed or went: it no longer counts as pending.
-  void Settled(Slot slot);
+  void Settled(Slot slot) { pending_.erase(slot); }
   bool IsPending(Slot slot) const { return pending_.contains(slot); }
   /// The pending slots whose time is up; they stop counting as pending.
   std::vector<Slot> TakeExpired(double now);
@@ -54,7 +61,6 @@ class ConnectionAdmission {
 
   AdmissionLimits limits_;
   std::map<Slot, Pending> pending_;
-  std::map<Address, std::size_t> pendingByAddress_;
 };
 
 }  // namespace tarvolo

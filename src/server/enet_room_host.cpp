@@ -114,8 +114,9 @@ bool EnetRoomHost::Intercept() {
     ++datagrams_.stray;
     return true;
   }
-  WatchHalfOpen(SteadySeconds(), false);
-  const ConnectionAdmission::Decision decision = admission_.Decide(host_->receivedAddress.host);
+  const double now = SteadySeconds();
+  WatchHalfOpen(now, false);
+  const ConnectionAdmission::Decision decision = admission_.Decide(host_->receivedAddress.host, now);
   if (!decision.admit) {
     ++datagrams_.overAdmission;
     return true;

@@ -59,8 +59,7 @@ class EnetRoomHost : public RoomConnections::Transport {
 
   /// Looks at one datagram before ENet does; true when it is dropped. Called by ENet.
   bool Intercept();
-  /// The rooms open now and the clients connected now.
-  std::size_t roomCount() const { return rooms().roomCount(); }
+  /// The clients connected now.
   std::size_t connectionCount() const { return peers_.size(); }
 
  private:

@@ -167,7 +167,7 @@ void WebSocketRoomHost::Impl::Admit(tcp::socket socket) {
   if (error) return;
   const double now = SteadySeconds();
   WatchHalfOpen(now);
-  const ConnectionAdmission::Decision decision = admission.Decide(AddressOf(remote));
+  const ConnectionAdmission::Decision decision = admission.Decide(AddressOf(remote), now);
   if (!decision.admit) return;  // the socket closes as it goes
   if (decision.evict) {
     auto oldest = pending.find(*decision.evict);

@@ -43,12 +43,12 @@ struct PanelsSeen {
 
 TEST(LongRun, TheBotPlaysFortyLevelsInARowThroughEveryPanel) {
   constexpr int kLevels = 40;
-  constexpr int kStrongGun = 51;
+  constexpr int kStrongGun = 24;
   PlayedLevel game(1, 2);
   {
     // The starting revolver cannot clear level 20 in its time limit, and a gun of many
-    // bullets misses level 40's head shots; the run is about the panels, so the character
-    // carries a slot machine prize with one strong bullet.
+    // bullets, or one that kills with every hit, leaves too few head shots for level 40; the
+    // run is about the panels, so the character carries a one-bullet gun for sale between.
     const SignedPrefs::Installation prefs(game.engine());
     prefs.SetInt(profile_keys::kCurrGunId.key, kStrongGun);
     prefs.SetString(profile_keys::kListUserItemGunShop.key, "9:1," + std::to_string(kStrongGun) + ":2");

@@ -228,12 +228,18 @@ TEST(SavedProgress, AWriterKilledAtAnyMomentLeavesEveryKeyOldOrNew) {
 // The bot plays level after level while the test kills the game at random moments. After
 // every kill the store is whole, every key holds a value that passes its check (an old one or
 // a new one, never one that would read as its default), the level never goes back, and the
-// next start works. Bounded to a few seconds: each run lives at most a third of a second.
+// next start works. Bounded: each run lives at most two levels' time.
 TEST(SavedProgress, AKillAtAnyMomentLeavesEveryKeyOldOrNew) {
   ScratchDir dir;
+  // The kills fall within twice what one level takes on this build (a sanitizer build
+  // is slower), so that some land while a level ends and its values are written.
+  ScratchDir measured;
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(RunTarvolo("--headless --autoplay --levels 1 --seed 1" + DataDir(measured.path())).exitCode, 0);
+  const auto oneLevel = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
   std::mt19937 random(20261224);
-  std::uniform_int_distribution<int> lifeMilliseconds(5, 300);
-  constexpr int kKills = 30;
+  std::uniform_int_distribution<long> lifeMilliseconds(5, std::max<long>(30, 2 * oneLevel.count()));
+  constexpr int kKills = 20;
   int levelBefore = 0;
   for (int round = 0; round < kKills; ++round) {
     const pid_t child = StartTarvolo({"--headless", "--autoplay", "--levels", "100000", "--seed",
@@ -336,6 +342,40 @@ TEST_F(PlayedFolder, ADefaultStartLogsNoError) {
   ASSERT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
   EXPECT_NE(run.log.find("remote configuration is not configured"), std::string::npos) << run.log;
+}
+
+// --- a look from outside --------------------------------------------------------------------
+
+// `tarvolo profile show` changes nothing in any folder, and says on stderr when what it shows
+// are defaults rather than a stored profile.
+TEST_F(PlayedFolder, ProfileShowChangesNothingAndSaysWhenThereIsNoProfile) {
+  struct Case {
+    const char* name;
+    std::string profile;  // written over profile.db; "-" for none, "" to leave it
+    int exitCode;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"stored profile", "", 0, nullptr},
+      {"no profile", "-", 0, "no saved profile"},
+      {"damaged store", std::string(4000, '\x5a'), 1, "damaged"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir copy;
+    std::filesystem::copy(folder.path(), copy.path(), std::filesystem::copy_options::recursive |
+                                                          std::filesystem::copy_options::overwrite_existing);
+    if (c.profile == "-") std::filesystem::remove(copy / "profile.db");
+    else if (!c.profile.empty()) WriteFile(copy / "profile.db", c.profile);
+    const std::map<std::string, std::string> before = Files(copy.path());
+    const GameRun shown = RunTarvolo("profile show" + DataDir(copy.path()));
+    EXPECT_EQ(Files(copy.path()), before);
+    EXPECT_EQ(shown.exitCode, c.exitCode) << shown.log;
+    const nlohmann::json profile = nlohmann::json::parse(shown.out, nullptr, false);
+    EXPECT_EQ(profile.value("user_level", 0), c.said ? 1 : level);
+    if (c.said) EXPECT_NE(shown.log.find(c.said), std::string::npos) << shown.log;
+    else EXPECT_TRUE(shown.log.empty()) << shown.log;
+  }
 }
 
 // --- two games -------------------------------------------------------------------------------

@@ -2,11 +2,15 @@
 // and the settings' language buttons.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "home_fixture.h"
+#include "level/boss_tables.h"
+#include "level/level_tables.h"
 
 namespace tarvolo::testing {
 namespace {
@@ -228,6 +232,24 @@ TEST_F(HomeScene, CoinsWonElsewhereAreCreditedOnceWhenTheHomeScreenOpens) {
   OpenHome();
   EXPECT_EQ(GameMaster::UserCoin(), coins + 100);
   EXPECT_EQ(GameMaster::HaveAddCoins(), 0);
+}
+
+// The wanted badge shows the boss the level leads to, by picture and by name; the next wanted
+// list's levels bring other bosses.
+TEST_F(HomeStart, TheWantedBadgeNamesTheBossThisLevelLeadsTo) {
+  std::vector<std::string> names;
+  for (int userLevel : {1, 2, 12}) {
+    GameMaster::SetUserLevel(userLevel);
+    OpenHome();
+    const int boss = level()->bossId;
+    const GameObject* name = Ui("PanelMain/WantedBadge/Name");
+    const GameObject* icon = Ui("PanelMain/WantedBadge/Icon");
+    ASSERT_TRUE(name && icon) << "the badge's name and picture";
+    EXPECT_EQ(name->GetComponent<Text>()->text, BossName(boss)) << "level " << userLevel;
+    EXPECT_EQ(icon->GetComponent<Image>()->sprite, "BossIcons/Boss_Icon_" + ThreeDigits(boss)) << "level " << userLevel;
+    names.push_back(name->GetComponent<Text>()->text);
+  }
+  EXPECT_NE(names.front(), names.back()) << "a later list's boss";
 }
 
 }  // namespace

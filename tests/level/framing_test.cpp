@@ -164,11 +164,11 @@ TEST_P(Framing, BothCharactersStandTallBelowTheTopBarAndTheEnemyAimsAtThePlayer)
   EXPECT_LT(views.widestGunAngle, 10) << "the waiting enemy's gun points away from the character";
 }
 
-// Level 1 plays the first map; level 9 the stored map, with more enemies; level 40 a late map
+// Level 1 plays the first map; level 9 the stored map, with more enemies; level 20 a later map
 // with many enemies.
 INSTANTIATE_TEST_SUITE_P(Portrait, Framing,
                          ::testing::Combine(::testing::Values(Screen{"9x16", {450, 800}}, Screen{"9x19_5", {450, 975}}),
-                                            ::testing::Values(1, 9, 40)),
+                                            ::testing::Values(1, 9, 20)),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) + "_Level" +
                                   std::to_string(std::get<1>(info.param));

@@ -5,38 +5,44 @@
 namespace tarvolo {
 namespace {
 
-constexpr AdmissionLimits kLimits{.pendingPerAddress = 4, .pendingTotal = 10, .pendingSeconds = 2};
+constexpr AdmissionLimits kLimits{.pendingTotal = 10, .stalePerAddress = 4, .staleSeconds = 0.25, .pendingSeconds = 2};
+constexpr ConnectionAdmission::Address kFlooder = 0x0200007f, kPlayer = 0x0100007f;
 
-TEST(ConnectionAdmission, ABurstFromOneAddressHoldsAFewSlotsAndLeavesTheOthersFree) {
-  ConnectionAdmission admission(kLimits);
-  const ConnectionAdmission::Address flooder = 0x0200007f, player = 0x0100007f;
-  std::size_t slot = 0;
-  for (int request = 0; request < 600; ++request) {
-    if (admission.Decide(flooder).admit) admission.Opened(slot++, flooder, 0);
+/// Requests from `address` at `now` until one is refused or `count` are in; how many got in.
+int Request(ConnectionAdmission& admission, ConnectionAdmission::Address address, int count, double now,
+            std::size_t& nextSlot) {
+  int admitted = 0;
+  for (; admitted < count; ++admitted) {
+    if (!admission.Decide(address, now).admit) break;
+    admission.Opened(nextSlot++, address, now);
   }
-  EXPECT_EQ(admission.pendingCount(), kLimits.pendingPerAddress);
-  const ConnectionAdmission::Decision decision = admission.Decide(player);
-  EXPECT_TRUE(decision.admit);
-  EXPECT_FALSE(decision.evict);
+  return admitted;
 }
 
-TEST(ConnectionAdmission, ManyAddressesShareABoundedNumberOfPendingSlotsTheOldestMakingRoom) {
+TEST(ConnectionAdmission, AnHonestBurstFromOneAddressIsTakenUpToTheShareOfSlots) {
   ConnectionAdmission admission(kLimits);
   std::size_t slot = 0;
-  std::size_t evicted = 0;
-  for (ConnectionAdmission::Address address = 1; address <= 100; ++address) {
-    const ConnectionAdmission::Decision decision = admission.Decide(address);
-    ASSERT_TRUE(decision.admit);
-    if (decision.evict) {
-      EXPECT_EQ(*decision.evict, evicted++) << "the oldest request makes room";
-    }
-    admission.Opened(slot++, address, static_cast<double>(address) / 1000);
-  }
-  EXPECT_EQ(admission.pendingCount(), kLimits.pendingTotal);
-  EXPECT_EQ(evicted, 100 - kLimits.pendingTotal);
-  // A completed connection no longer counts, and frees a place without evicting anyone.
-  admission.Settled(95);
-  EXPECT_FALSE(admission.Decide(1000).evict);
+  EXPECT_EQ(Request(admission, kPlayer, 30, 0, slot), 10);
+  // They complete within a round trip, and the next ones come in.
+  for (std::size_t done = 0; done < slot; ++done) admission.Settled(done);
+  EXPECT_EQ(Request(admission, kPlayer, 30, 0.01, slot), 10);
+}
+
+TEST(ConnectionAdmission, StaleRequestsMakeRoomAndAnAddressHoldingSomeGetsNoMore) {
+  ConnectionAdmission admission(kLimits);
+  std::size_t slot = 0;
+  ASSERT_EQ(Request(admission, kFlooder, 600, 0, slot), 10);
+  // A moment later they are stale: a player's request takes the oldest one's place, and the
+  // flooder, holding stale ones, gets nothing more.
+  const ConnectionAdmission::Decision decision = admission.Decide(kPlayer, 0.5);
+  EXPECT_TRUE(decision.admit);
+  EXPECT_EQ(decision.evict, ConnectionAdmission::Slot{0});
+  EXPECT_FALSE(admission.Decide(kFlooder, 0.5).admit);
+  // While every pending request is young, nothing is evicted.
+  ConnectionAdmission young(kLimits);
+  slot = 0;
+  Request(young, kFlooder, 10, 0, slot);
+  EXPECT_FALSE(young.Decide(kPlayer, 0.1).admit);
 }
 
 TEST(ConnectionAdmission, HalfOpenSlotsExpireQuicklyAndCompletedOnesNever) {

@@ -30,7 +30,8 @@ bool Is(const std::optional<ServerMessage>& message) {
   return message && std::holds_alternative<T>(*message);
 }
 
-constexpr AdmissionLimits kTightAdmission{.pendingPerAddress = 2, .pendingTotal = 8, .pendingSeconds = 0.3};
+constexpr AdmissionLimits kTightAdmission{
+    .pendingTotal = 8, .stalePerAddress = 2, .staleSeconds = 0.05, .pendingSeconds = 0.3};
 
 class WebSocketRoomHostTest : public ::testing::Test {
  protected:
@@ -146,13 +147,17 @@ TEST_F(WebSocketRoomHostTest, AMessageOverTheCapClosesTheConnection) {
 
 TEST_F(WebSocketRoomHostTest, HalfOpenConnectionsAreHeldToTheAdmission) {
   std::vector<tcp::socket> silent;
-  for (std::size_t index = 0; index < kTightAdmission.pendingPerAddress + 1; ++index) {
+  const auto connect = [&] {
     silent.emplace_back(io_);
     silent.back().connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), wsPort_));
-  }
-  // One over the limit of the address is closed at once; the others when their time is up.
+  };
+  for (std::size_t index = 0; index < kTightAdmission.stalePerAddress; ++index) connect();
+  std::this_thread::sleep_for(std::chrono::duration<double>(kTightAdmission.staleSeconds * 2));
+  // The address holds as many stale requests as it may: one more is closed at once, the
+  // others when their time is up.
+  connect();
   EXPECT_LT(SecondsUntilClosed(silent.back()), kTightAdmission.pendingSeconds);
-  for (std::size_t index = 0; index < kTightAdmission.pendingPerAddress; ++index) {
+  for (std::size_t index = 0; index < kTightAdmission.stalePerAddress; ++index) {
     EXPECT_LT(SecondsUntilClosed(silent[index]), 2.0) << "a connection that never upgrades stays open";
   }
   // And the slots they held are free again.

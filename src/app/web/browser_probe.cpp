@@ -1,6 +1,7 @@
 // What the page's tests may ask of the running game, from the page's script:
 //   Module.ccall("tarvolo_probe", "string", ["string"], ["MainCanvas/PanelMain/BtnStart"])
-// answers with the scene, the profile's coins and level (once it is loaded), the level's state, and where the
+// answers with the scene, the frame, the bot's undrawn steps and their time, the profile's
+// coins and level (once it is loaded), the level's state, and where the
 // object at that path is on the canvas (drawing-buffer pixels from the bottom left), if it
 // is shown.
 #include "app/web/browser_probe.h"
@@ -23,6 +24,8 @@ namespace {
 
 Engine* probedEngine = nullptr;
 const DuelAutoplayBot* probedDuelBot = nullptr;
+double undrawnMilliseconds = 0;
+long undrawnSteps = 0;
 
 nlohmann::json Probe(Engine& engine, const char* path) {
   const Scene* scene = engine.activeScene();
@@ -32,6 +35,8 @@ nlohmann::json Probe(Engine& engine, const char* path) {
       {"height", engine.screenSize().y},
       {"frame", engine.time().frameCount},
       {"game_seconds", engine.time().time},
+      {"undrawn_steps", undrawnSteps},
+      {"undrawn_milliseconds", undrawnMilliseconds},
   };
   if (GameMaster::staticScript()) {  // the profile is loaded
     answer["coins"] = GameMaster::UserCoin();
@@ -56,6 +61,11 @@ nlohmann::json Probe(Engine& engine, const char* path) {
 
 void SetProbedEngine(Engine* engine) { probedEngine = engine; }
 void SetProbedDuelBot(const DuelAutoplayBot* bot) { probedDuelBot = bot; }
+
+void NoteUndrawnSteps(long steps, double milliseconds) {
+  undrawnMilliseconds += milliseconds;
+  undrawnSteps += steps;
+}
 
 }  // namespace tarvolo
 

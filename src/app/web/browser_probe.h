@@ -12,4 +12,8 @@ class DuelAutoplayBot;
 /// The page's duel bot, whose result the probe reports as "duel_result"; null without one.
 void SetProbedDuelBot(const DuelAutoplayBot* bot);
 
+/// These engine steps drew nothing (the bot's fast-forward) and took this long together: the
+/// page's benchmark compares their mean with the desktop's headless frames.
+void NoteUndrawnSteps(long steps, double milliseconds);
+
 }  // namespace tarvolo

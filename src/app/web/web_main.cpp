@@ -31,8 +31,12 @@ constexpr double kBotMillisecondsPerFrame = 25;
 constexpr int kBotMostStepsPerFrame = 60;
 
 // "?autoplay" in the page's address: the bot plays, as `tarvolo --autoplay` does on the desktop,
-// in fast-forward.
+// in fast-forward. "&seed=N" makes the run repeat the desktop's `--headless --seed N`.
 EM_JS(int, tarvolo_page_asks_autoplay, (), { return new URLSearchParams(location.search).has("autoplay") ? 1 : 0; });
+EM_JS(double, tarvolo_page_seed, (), {
+  var seed = Number(new URLSearchParams(location.search).get("seed"));
+  return Number.isInteger(seed) && seed > 0 && seed < 4294967296 ? seed : 0;
+});
 // "?autoplay&duel": the duel bot presses DUEL and PLAY, as `tarvolo --autoplay --duel` does.
 EM_JS(int, tarvolo_page_asks_duel, (), { return new URLSearchParams(location.search).has("duel") ? 1 : 0; });
 
@@ -83,11 +87,12 @@ void Frame(void* data) {
   if (game.duelBot) {
     StepDuel(game, elapsed);
   } else if (game.bot) {
-    const double until = emscripten_get_now() + kBotMillisecondsPerFrame;
+    const double started = emscripten_get_now();
+    const double until = started + kBotMillisecondsPerFrame;
     game.renderer->SetDrawing(false);
-    for (int step = 1; step < kBotMostStepsPerFrame && emscripten_get_now() < until; ++step) {
-      game.engine->Step(kBotStepSeconds);
-    }
+    int step = 1;
+    for (; step < kBotMostStepsPerFrame && emscripten_get_now() < until; ++step) game.engine->Step(kBotStepSeconds);
+    NoteUndrawnSteps(step - 1, emscripten_get_now() - started);
     game.renderer->SetDrawing(true);
     game.engine->Step(kBotStepSeconds);
   } else {
@@ -107,7 +112,9 @@ std::uint64_t FreshSeed() {
 int main() {
   using namespace tarvolo;
   static BrowserGame game;  // lives as long as the page: the main loop never returns
-  game.engine = CreateBrowserGameEngine(FreshSeed());
+  const auto askedSeed = static_cast<std::uint64_t>(tarvolo_page_seed());
+  const std::uint64_t seed = askedSeed ? askedSeed : FreshSeed();
+  game.engine = CreateBrowserGameEngine(seed);
   SetProbedEngine(game.engine.get());
   if (!game.page.Open(game.engine->input())) return 1;
   game.engine->SetScreenSize(game.page.FollowCanvasSize());
@@ -124,7 +131,9 @@ int main() {
     SetProbedDuelBot(game.duelBot.get());
   } else if (tarvolo_page_asks_autoplay()) {
     ServicesOf(*game.engine).rewardedAds = std::make_unique<ScriptedRewardedAds>();  // the bot watches every video
-    game.bot = std::make_unique<AutoplayBot>(*game.engine, AutoplaySettings{.seed = FreshSeed()});
+    AutoplaySettings settings = PlayerModel("perfect").value_or(AutoplaySettings{});  // as the desktop's bot
+    settings.seed = seed;
+    game.bot = std::make_unique<AutoplayBot>(*game.engine, settings);
     game.engine->SetInputSource(game.bot.get());
   }
   emscripten_set_main_loop_arg(Frame, &game, 0, EM_TRUE);

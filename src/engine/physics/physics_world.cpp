@@ -386,6 +386,9 @@ void PhysicsWorld::MoveBody(BodyStep& step, float dt) {
         for (const auto& [ownItem, otherItem] : step.solids) {
           const Item& own = items_[ownItem];
           const Item& other = items_[otherItem];
+          // The solid stays put while the body moves, so its bounds hold it: bounds apart by
+          // more than the margin cannot reach into one another.
+          if (!own.end.bounds().Grown(kBoundsMargin).Overlaps(other.bounds)) continue;
           Vector3 normal;
           float depth;
           if (!Penetration(own.end, other.end, normal, depth)) continue;

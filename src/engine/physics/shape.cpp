@@ -70,6 +70,7 @@ Vector3 ClosestOnBox(const WorldShape& box, Vector3 point) {
 /// along the segment is a sum of per-axis quadratics that switch on and off where the segment
 /// crosses a face plane; between those crossings it is one quadratic, minimised in closed form.
 float ClosestOnSegmentToBox(Vector3 a, Vector3 b, const WorldShape& box) {
+  if (a == b) return 0;  // a sphere's core: every point of it is the same one
   Vector3 start = ToBoxSpace(box, a);
   Vector3 step = ToBoxSpace(box, b) - start;
   std::array<float, 8> breaks{};
