@@ -38,7 +38,6 @@ class RoomConnections {
 
   const RoomServer& rooms() const { return rooms_; }
   const ServerCaps& caps() const { return rooms_.caps(); }
-  std::size_t connectionCount() const { return transports_.size(); }
 
  private:
   RoomServer rooms_;

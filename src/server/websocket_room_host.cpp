@@ -277,9 +277,6 @@ void WebSocketRoomHost::Close() {
   impl_->io.poll();  // the handlers that wait on the closed sockets end
 }
 
-std::size_t WebSocketRoomHost::pendingCount() const { return impl_->pending.size(); }
-std::size_t WebSocketRoomHost::connectionCount() const { return impl_->open.size(); }
-
 void WebSocketRoomHost::SendTo(ConnectionId connection, Channel channel, std::span<const std::uint8_t> bytes) {
   auto found = impl_->open.find(connection);
   if (found != impl_->open.end()) found->second->Send(channel, bytes);

@@ -31,9 +31,6 @@ class WebSocketRoomHost : public RoomConnections::Transport {
   void Service(std::uint32_t timeoutMs);
   /// Closes every connection and stops listening.
   void Close();
-  /// Connections whose upgrade has not completed, and those that have.
-  std::size_t pendingCount() const;
-  std::size_t connectionCount() const;
 
   /// The most bytes queued for one client that does not read them; a client behind by more is
   /// dropped, and the state streams are skipped for a client behind by a tenth of it.

@@ -39,10 +39,12 @@ function startServer() {
   return server;
 }
 
-/// Runs the desktop's headless duel; resolves with its JSON summary (null when it printed none).
+/// Starts the desktop's headless duel: its process, and its JSON summary once it ends (null when
+/// it printed none).
 function runDesktopDuel(port, dataDir) {
-  return new Promise((resolve) => {
-    const game = spawn(gameBinary, ["--headless", "--autoplay", "--duel", "--room-server", `127.0.0.1:${port}`,
+  let game;
+  const summary = new Promise((resolve) => {
+    game = spawn(gameBinary, ["--headless", "--autoplay", "--duel", "--room-server", `127.0.0.1:${port}`,
                                     "--frames", String(kDuelFrames), "--data-dir", dataDir],
                        { stdio: ["ignore", "pipe", "ignore"] });
     let out = "";
@@ -51,6 +53,7 @@ function runDesktopDuel(port, dataDir) {
       try { resolve(JSON.parse(out)); } catch { resolve(null); }
     });
   });
+  return { game, summary };
 }
 
 async function main() {
@@ -63,6 +66,7 @@ async function main() {
   const pageServer = await serve(buildDir);
   const scratch = mkdtempSync(path.join(os.tmpdir(), "tarvolo-web-duel-"));
   const browser = await launchChromium(puppeteer, chromium, path.join(scratch, "chromium"));
+  let desktopRun = null;
   try {
     const udpPort = await until("the server's UDP port", () => roomServer.log.match(/listening on 127\.0\.0\.1:(\d+)/)?.[1], 20);
     const wsPort = await until("the server's WebSocket port",
@@ -78,25 +82,27 @@ async function main() {
     // Two players who look at the same moment each make a room of their own and wait apart,
     // so the desktop comes once the page has made its room.
     await until("the page to make a room", () => /created room/.test(roomServer.log), 120);
-    const desktopRun = runDesktopDuel(udpPort, path.join(scratch, "desktop"));
+    desktopRun = runDesktopDuel(udpPort, path.join(scratch, "desktop"));
     const duelStart = { real: Date.now(), game: (await probe(page)).game_seconds };
 
     const pageState = await until("the page's duel result", async () => {
       const state = await probe(page);
       return state.duel_result === "win" || state.duel_result === "lose" ? state : null;
     }, kPageSeconds);
-    const desktop = await desktopRun;
+    const speed = (pageState.game_seconds - duelStart.game) / ((Date.now() - duelStart.real) / 1000);
+    if (pageState.duel_stop !== "the duel has ended") fail(`the page's duel bot stopped: ${pageState.duel_stop}`);
+    const desktop = await desktopRun.summary;
     if (!desktop) fail("the desktop game printed no summary");
-    if (desktop.duel_result !== "win" && desktop.duel_result !== "lose") {
+    if (desktop.stopped !== "the duel has ended" || (desktop.duel_result !== "win" && desktop.duel_result !== "lose")) {
       fail(`the desktop game reached no result: ${JSON.stringify(desktop)}`);
     }
     // The first at the gate wins; both win only when they reach it within the message delay.
     if (pageState.duel_result === "lose" && desktop.duel_result === "lose") fail("both sides lost");
-    const speed = (pageState.game_seconds - duelStart.game) / ((Date.now() - duelStart.real) / 1000);
     console.log(`the page: ${pageState.duel_result}, the desktop: ${desktop.duel_result} (${desktop.stopped}); ` +
                 `the page played at ${speed.toFixed(1)} times real time`);
     return 0;
   } finally {
+    desktopRun?.game.kill("SIGTERM");
     await browser.close();
     pageServer.close();
     roomServer.kill("SIGTERM");

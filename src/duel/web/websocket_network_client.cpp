@@ -15,7 +15,7 @@ namespace {
 // A room message is a few dozen bytes: this much still waiting in the browser means the
 // connection is behind, and a state update would only add to it.
 constexpr unsigned long long kMostBufferedForStreams = 16 * 1024;
-// Never held whole: a client that sends more than the server takes is turned out by it.
+// The server relays messages of at most a few kilobytes: a longer one is nobody's.
 constexpr std::size_t kLongestMessage = 64 * 1024;
 
 // The page's "room" parameter and the host that served it; the caller frees both.
