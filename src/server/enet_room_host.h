@@ -6,12 +6,13 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <thread>
 
 #include "server/connection_admission.h"
-#include "server/room_server.h"
+#include "server/room_connections.h"
 
 struct _ENetHost;
 struct _ENetPeer;
@@ -33,9 +34,12 @@ struct DatagramCounts {
   std::size_t expired = 0;         // half-open connections timed out
 };
 
-class EnetRoomHost {
+class EnetRoomHost : public RoomConnections::Transport {
  public:
+  /// A host with rooms of its own.
   explicit EnetRoomHost(ServerCaps caps = {}, AdmissionLimits admission = {});
+  /// A host whose clients meet those of the other transports in `shared`.
+  explicit EnetRoomHost(RoomConnections& shared, AdmissionLimits admission = {});
   ~EnetRoomHost();
   EnetRoomHost(const EnetRoomHost&) = delete;
   EnetRoomHost& operator=(const EnetRoomHost&) = delete;
@@ -51,9 +55,7 @@ class EnetRoomHost {
   /// Tells every client goodbye and stops listening.
   void Close();
   const DatagramCounts& datagramCounts() const { return datagrams_; }
-  const RoomServer& rooms() const { return rooms_; }
-  /// Serves the leaderboards from `boards` (nullptr: none); the keeper outlives the host.
-  void ServeBoards(BoardKeeper* boards) { rooms_.ServeBoards(boards); }
+  const RoomServer& rooms() const { return connections_.rooms(); }
 
   /// Looks at one datagram before ENet does; true when it is dropped. Called by ENet.
   bool Intercept();
@@ -61,17 +63,17 @@ class EnetRoomHost {
   std::size_t connectionCount() const { return peers_.size(); }
 
  private:
-  void SendTo(ConnectionId connection, Channel channel, const std::vector<std::uint8_t>& bytes);
+  void SendTo(ConnectionId connection, Channel channel, std::span<const std::uint8_t> bytes) override;
   /// Closes a connection the rooms turned out.
-  void Drop(ConnectionId connection);
+  void Drop(ConnectionId connection) override;
   /// Brings the admission up to date with the slots' states and frees the expired ones.
   void WatchHalfOpen(double now, bool expire);
   void ReportDroppedDatagrams(double now);
 
   _ENetHost* host_ = nullptr;
-  RoomServer rooms_;
+  std::unique_ptr<RoomConnections> ownConnections_;
+  RoomConnections& connections_;
   std::map<ConnectionId, _ENetPeer*> peers_;
-  ConnectionId nextConnection_ = 1;
   ConnectionAdmission admission_;
   DatagramCounts datagrams_;
   DatagramCounts reported_;

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -9,6 +10,7 @@
 
 #include "server/board_store.h"
 #include "server/enet_room_host.h"
+#include "server/websocket_room_host.h"
 #include "services/settings.h"
 
 namespace {
@@ -22,6 +24,8 @@ int main(int argc, char** argv) {
   std::uint16_t port = tarvolo::kDefaultRoomServerPort;
   app.add_option("--host", host, "Address to listen on")->capture_default_str();
   app.add_option("--port", port, "UDP port to listen on (0: any free port)")->capture_default_str();
+  std::optional<std::uint16_t> wsPort;
+  app.add_option("--ws-port", wsPort, "TCP port for players in a browser, on WebSocket (0: any free port; none: off)");
   std::string boardsFile = "tarvolo-boards.db";
   app.add_option("--boards", boardsFile, "SQLite file the leaderboards are kept in")->capture_default_str();
   CLI11_PARSE(app, argc, argv);
@@ -29,17 +33,33 @@ int main(int argc, char** argv) {
   std::unique_ptr<tarvolo::BoardStore> boards = tarvolo::BoardStore::Open(boardsFile);
   if (!boards) return 1;
 
-  tarvolo::EnetRoomHost server;
+  // Players on either transport meet in the same rooms.
+  tarvolo::RoomConnections rooms;
+  rooms.ServeBoards(boards.get());
+  tarvolo::EnetRoomHost server(rooms);
   if (!server.Open(host, port)) {
     spdlog::error("cannot listen on {}:{}", host, port);
     return 1;
   }
-  server.ServeBoards(boards.get());
+  tarvolo::WebSocketRoomHost browsers(rooms);
+  if (wsPort && !browsers.Open(host, *wsPort)) {
+    spdlog::error("cannot listen for WebSocket connections on {}:{}", host, *wsPort);
+    return 1;
+  }
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
   spdlog::info("room server listening on {}:{}, leaderboards in {}", host, server.port(), boardsFile);
-  while (!stopRequested) server.Service(50);
+  if (wsPort) spdlog::info("room server listening for WebSocket connections on {}:{}", host, browsers.port());
+  while (!stopRequested) {
+    if (browsers.isOpen()) {
+      server.Service(0);
+      browsers.Service(5);
+    } else {
+      server.Service(50);
+    }
+  }
   spdlog::info("room server shutting down");
+  browsers.Close();
   server.Close();
   return 0;
 }

@@ -23,6 +23,7 @@ namespace tarvolo {
 /// few dozen bytes and buffers a few kilobytes (one spawn per character and enemy). Buffered
 /// calls over a cap are still relayed to those inside, only not kept for later joiners.
 struct ServerCaps {
+  std::size_t connections = 512;  // on all transports together
   std::size_t messageBytes = 2048;
   std::size_t bufferedBytesPerRoom = 64 * 1024;
   std::size_t bufferedBytesPerPlayer = 16 * 1024;

@@ -136,7 +136,7 @@ TEST(BoardsOnTheRoomServer, ThePlayersBestOutlivesARestartOfTheServerProcess) {
   const std::filesystem::path file = TempBoardsFile();
   PlayerCredentials player;
   {
-    testing::ServerProcess server(TARVOLO_SERVER_BINARY, file.string());
+    testing::ServerProcess server(TARVOLO_SERVER_BINARY, {"--boards", file.string()});
     const std::uint16_t port = server.WaitForPort();
     ASSERT_NE(port, 0);
     BoardClient client;
@@ -151,7 +151,7 @@ TEST(BoardsOnTheRoomServer, ThePlayersBestOutlivesARestartOfTheServerProcess) {
     EXPECT_EQ(replay->reason, ReasonOf(PostVerdict::Replayed));
     EXPECT_EQ(server.Terminate(), 0);
   }
-  testing::ServerProcess restarted(TARVOLO_SERVER_BINARY, file.string());
+  testing::ServerProcess restarted(TARVOLO_SERVER_BINARY, {"--boards", file.string()});
   const std::uint16_t port = restarted.WaitForPort();
   ASSERT_NE(port, 0);
   BoardClient client;
