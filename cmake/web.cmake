@@ -30,4 +30,4 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 # Sources whose libraries have no WebAssembly form; the platform layer replaces them.
 set(TARVOLO_DESKTOP_ONLY_SOURCES
-    "/engine/(sqlite_store|device_id)\\.cpp$|/services/(curl_remote_config|sqlite_leaderboards|desktop_services|board_sync|server_leaderboards)\\.cpp$|/duel/enet_network_client\\.cpp$|/server/((enet|websocket)_room_host|score_proof|board_store|board_client)\\.cpp$")
+    "/engine/(sqlite_store|device_id)\\.cpp$|/services/(curl_remote_config|sqlite_leaderboards|desktop_services|board_sync|server_leaderboards)\\.cpp$|/duel/enet_network_client\\.cpp$|/server/((enet|websocket)_room_host|config_http_host|score_proof|board_store|board_client)\\.cpp$")

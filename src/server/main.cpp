@@ -9,6 +9,7 @@
 #include <spdlog/spdlog.h>
 
 #include "server/board_store.h"
+#include "server/config_http_host.h"
 #include "server/enet_room_host.h"
 #include "server/websocket_room_host.h"
 #include "services/settings.h"
@@ -28,6 +29,11 @@ int main(int argc, char** argv) {
   app.add_option("--ws-port", wsPort, "TCP port for players in a browser, on WebSocket (0: any free port; none: off)");
   std::string boardsFile = "tarvolo-boards.db";
   app.add_option("--boards", boardsFile, "SQLite file the leaderboards are kept in")->capture_default_str();
+  std::string configFile;
+  app.add_option("--config", configFile, "Remote-configuration document (JSON) to serve over HTTP at /config");
+  std::uint16_t configPort = tarvolo::kDefaultConfigPort;
+  app.add_option("--config-port", configPort, "TCP port of the configuration document (0: any free port)")
+      ->capture_default_str();
   CLI11_PARSE(app, argc, argv);
 
   std::unique_ptr<tarvolo::BoardStore> boards = tarvolo::BoardStore::Open(boardsFile);
@@ -46,11 +52,23 @@ int main(int argc, char** argv) {
     spdlog::error("cannot listen for WebSocket connections on {}:{}", host, *wsPort);
     return 1;
   }
+  std::optional<tarvolo::ConfigHttpHost> config;
+  if (!configFile.empty()) {
+    std::optional<tarvolo::ConfigDocument> document = tarvolo::LoadConfigDocument(configFile);
+    if (!document) return 1;
+    spdlog::info("configuration version {} from {}", document->version, configFile);
+    if (!config.emplace(std::move(*document)).Open(host, configPort)) {
+      spdlog::error("cannot listen for configuration requests on {}:{}", host, configPort);
+      return 1;
+    }
+    spdlog::info("configuration served on http://{}:{}/config", host, config->port());
+  }
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
   spdlog::info("room server listening on {}:{}, leaderboards in {}", host, server.port(), boardsFile);
   if (wsPort) spdlog::info("room server listening for WebSocket connections on {}:{}", host, browsers.port());
   while (!stopRequested) {
+    if (config) config->Poll();
     if (browsers.isOpen()) {
       server.Service(0);
       browsers.Service(5);
