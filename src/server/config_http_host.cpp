@@ -14,6 +14,8 @@
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
+#include "server/score_proof.h"
+
 namespace tarvolo {
 
 namespace asio = boost::asio;
@@ -33,13 +35,7 @@ std::string Digest(const std::string& body) {
   std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
   unsigned int length = 0;
   EVP_Digest(body.data(), body.size(), digest.data(), &length, EVP_sha256(), nullptr);
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned int index = 0; index < 8; ++index) {  // 64 bits tell versions apart well enough
-    hex.push_back(kDigits[digest[index] >> 4]);
-    hex.push_back(kDigits[digest[index] & 0xf]);
-  }
-  return hex;
+  return HexOf(digest.data(), std::min(length, 8u));  // 64 bits tell versions apart well enough
 }
 }  // namespace
 

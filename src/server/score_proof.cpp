@@ -12,8 +12,7 @@
 
 namespace tarvolo {
 
-namespace {
-std::string Hex(const unsigned char* bytes, std::size_t count) {
+std::string HexOf(const unsigned char* bytes, std::size_t count) {
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string text;
   text.reserve(count * 2);
@@ -23,7 +22,6 @@ std::string Hex(const unsigned char* bytes, std::size_t count) {
   }
   return text;
 }
-}  // namespace
 
 std::string ScoreProof(std::string_view secret, std::int32_t playerId, std::int32_t board, std::int32_t score,
                        std::int32_t counter) {
@@ -32,7 +30,7 @@ std::string ScoreProof(std::string_view secret, std::int32_t playerId, std::int3
   unsigned int length = 0;
   HMAC(EVP_sha256(), secret.data(), static_cast<int>(secret.size()),
        reinterpret_cast<const unsigned char*>(signed_.data()), signed_.size(), digest.data(), &length);
-  return Hex(digest.data(), length);
+  return HexOf(digest.data(), length);
 }
 
 bool SameProof(std::string_view expected, std::string_view given) {
@@ -42,7 +40,7 @@ bool SameProof(std::string_view expected, std::string_view given) {
 std::string NewPlayerSecret() {
   std::array<unsigned char, 32> bytes{};
   if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) throw std::runtime_error("no entropy for a secret");
-  return Hex(bytes.data(), bytes.size());
+  return HexOf(bytes.data(), bytes.size());
 }
 
 }  // namespace tarvolo

@@ -13,6 +13,8 @@ std::string ScoreProof(std::string_view secret, std::int32_t playerId, std::int3
                        std::int32_t counter);
 /// Compares in time independent of where the texts differ, so the answer's timing tells nothing.
 bool SameProof(std::string_view expected, std::string_view given);
+/// The bytes as lowercase hexadecimal digits.
+std::string HexOf(const unsigned char* bytes, std::size_t count);
 /// A fresh secret for a new player: 32 random bytes in hex.
 std::string NewPlayerSecret();
 
