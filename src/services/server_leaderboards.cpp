@@ -13,6 +13,23 @@ constexpr auto kRetryInterval = std::chrono::seconds(30);
 constexpr int kAnswerTimeoutMs = 2000;
 }  // namespace
 
+std::vector<BoardScore> ScreenRowsOf(const BoardMessage& board, std::size_t shown) {
+  std::vector<BoardScore> rows;
+  const std::size_t neighbourhood = std::min(board.around.size(), shown / 2);
+  const bool playerInTop = board.playerRank <= 0 || static_cast<std::size_t>(board.playerRank) <= shown;
+  const std::size_t topRows = playerInTop ? shown : shown - neighbourhood;
+  for (const BoardEntry& entry : board.top) {
+    if (rows.size() == topRows) break;
+    rows.push_back({entry.name, entry.score, entry.rank});
+  }
+  if (playerInTop) return rows;
+  for (const BoardEntry& entry : board.around) {
+    if (rows.size() == shown) break;
+    if (static_cast<std::size_t>(entry.rank) > topRows) rows.push_back({entry.name, entry.score, entry.rank});
+  }
+  return rows;
+}
+
 ServerLeaderboards::ServerLeaderboards(Engine& engine, const std::filesystem::path& dataDir, const Settings& settings)
     : engine_(engine),
       settings_(settings),
@@ -81,26 +98,8 @@ void ServerLeaderboards::ShowLeaderboard(std::string_view boardId) {
   const std::string title = *KindOf(boardId) == static_cast<std::int32_t>(BoardKind::BestScore) ? "LEADERBOARD_BEST_SCORE"
                             : *KindOf(boardId) == static_cast<std::int32_t>(BoardKind::TopLevel) ? "LEADERBOARD_TOP_LEVEL"
                                                                                                  : "LEADERBOARD_TOP_DUEL";
-  LeaderboardScreen::Open(engine_, GameMaster::TranslateLanguage(title), RowsOf(*board),
+  LeaderboardScreen::Open(engine_, GameMaster::TranslateLanguage(title), ScreenRowsOf(*board, SqliteLeaderboards::kShownScores),
                           signedIn() ? settings_.playerName : std::string());
-}
-
-std::vector<BoardScore> ServerLeaderboards::RowsOf(const BoardMessage& board) const {
-  std::vector<BoardScore> rows;
-  const bool playerInTop = board.playerRank > 0 && board.playerRank <= kShownTopRows;
-  // When the player is further down, the last top rows give way to the player's neighbourhood.
-  const std::size_t topRows = playerInTop || board.around.empty()
-                                  ? SqliteLeaderboards::kShownScores
-                                  : SqliteLeaderboards::kShownScores - std::min<std::size_t>(board.around.size(), 5);
-  for (std::size_t index = 0; index < board.top.size() && rows.size() < topRows; ++index) {
-    rows.push_back({board.top[index].name, board.top[index].score, board.top[index].rank});
-  }
-  if (playerInTop) return rows;
-  for (const BoardEntry& entry : board.around) {
-    if (rows.size() == static_cast<std::size_t>(SqliteLeaderboards::kShownScores)) break;
-    if (entry.rank > static_cast<int>(topRows)) rows.push_back({entry.name, entry.score, entry.rank});
-  }
-  return rows;
 }
 
 std::optional<std::int32_t> ServerLeaderboards::KindOf(std::string_view boardId) const {

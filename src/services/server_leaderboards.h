@@ -20,11 +20,12 @@
 
 namespace tarvolo {
 
+/// The `shown` rows the screen lists for a board from the server: its top, and when the player
+/// ranks below those, the last top rows give way to the player and their neighbours.
+std::vector<BoardScore> ScreenRowsOf(const BoardMessage& board, std::size_t shown);
+
 class ServerLeaderboards : public LeaderboardService {
  public:
-  /// Rows of the player's neighbourhood on the screen, after the board's top rows.
-  static constexpr int kShownTopRows = 8;
-
   ServerLeaderboards(Engine& engine, const std::filesystem::path& dataDir, const Settings& settings);
   ~ServerLeaderboards() override;
 
@@ -38,8 +39,6 @@ class ServerLeaderboards : public LeaderboardService {
   /// The server's number of the board, or nothing for a board it does not keep.
   std::optional<std::int32_t> KindOf(std::string_view boardId) const;
   void Work();
-  /// The rows the screen lists for the server's board: its top, then the player and neighbours.
-  std::vector<BoardScore> RowsOf(const BoardMessage& board) const;
 
   Engine& engine_;
   Settings settings_;
