@@ -12,7 +12,6 @@
 namespace tarvolo {
 
 namespace {
-constexpr std::size_t kMaxClients = 512;
 constexpr std::size_t kChannelCount = 2;
 // What ENet may hold for one peer of packets not yet delivered whole.
 constexpr std::size_t kMaxWaitingBytesPerPeer = 64 * 1024;
@@ -81,8 +80,8 @@ EnetRoomHost::EnetRoomHost(ServerCaps caps, AdmissionLimits admission)
 
 EnetRoomHost::~EnetRoomHost() { Close(); }
 
-bool EnetRoomHost::Open(const std::string& host, std::uint16_t port) {
-  if (host_ != nullptr || !InitializeEnet()) return false;
+bool EnetRoomHost::Open(const std::string& host, std::uint16_t port, std::size_t maxPeers) {
+  if (host_ != nullptr || maxPeers == 0 || maxPeers > kMaxRoomHostPeers || !InitializeEnet()) return false;
   ENetAddress address{};
   address.host = ENET_HOST_ANY;
   address.port = port;
@@ -90,7 +89,7 @@ bool EnetRoomHost::Open(const std::string& host, std::uint16_t port) {
     spdlog::error("room server: unknown host '{}'", host);
     return false;
   }
-  host_ = enet_host_create(&address, kMaxClients, kChannelCount, 0, 0);
+  host_ = enet_host_create(&address, maxPeers, kChannelCount, 0, 0);
   if (host_ == nullptr) return false;
   host_->intercept = InterceptForHost;
   host_->maximumPacketSize = rooms_.caps().messageBytes;

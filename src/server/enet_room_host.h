@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <span>
@@ -17,6 +18,10 @@ struct _ENetHost;
 struct _ENetPeer;
 
 namespace tarvolo {
+
+/// Clients one host holds by default: ENet numbers peers in 12 bits and keeps the highest
+/// number for "no peer yet", so this is also the most it can hold.
+inline constexpr std::size_t kMaxRoomHostPeers = 4095;
 
 /// Initialises the ENet library once per process; false when it cannot be.
 bool InitializeEnet();
@@ -41,8 +46,9 @@ class EnetRoomHost {
   EnetRoomHost& operator=(const EnetRoomHost&) = delete;
 
   /// Listens on host:port ("0.0.0.0" or empty: every address; port 0: a free one). False when
-  /// the address cannot be bound, for example because another server holds the port.
-  bool Open(const std::string& host, std::uint16_t port);
+  /// the address cannot be bound, for example because another server holds the port, or
+  /// `maxPeers` is 0 or over kMaxRoomHostPeers.
+  bool Open(const std::string& host, std::uint16_t port, std::size_t maxPeers = kMaxRoomHostPeers);
   bool isOpen() const { return host_ != nullptr; }
   /// The port listened on (the chosen one when Open was given 0).
   std::uint16_t port() const;

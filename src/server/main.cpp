@@ -1,6 +1,7 @@
 // tarvolo-server: the room server two game processes meet through for the online duel.
 #include <atomic>
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -21,10 +22,14 @@ int main(int argc, char** argv) {
   std::uint16_t port = tarvolo::kDefaultRoomServerPort;
   app.add_option("--host", host, "Address to listen on")->capture_default_str();
   app.add_option("--port", port, "UDP port to listen on (0: any free port)")->capture_default_str();
+  std::size_t maxPeers = tarvolo::kMaxRoomHostPeers;
+  app.add_option("--max-peers", maxPeers, "Clients connected at once (two a duel)")
+      ->capture_default_str()
+      ->check(CLI::Range(std::size_t{1}, tarvolo::kMaxRoomHostPeers));
   CLI11_PARSE(app, argc, argv);
 
   tarvolo::EnetRoomHost server;
-  if (!server.Open(host, port)) {
+  if (!server.Open(host, port, maxPeers)) {
     spdlog::error("cannot listen on {}:{}", host, port);
     return 1;
   }
