@@ -419,12 +419,12 @@ void PlayTally::ListenForHeadShots(const Engine& engine, const GameController& l
   auto* audio = engine.GetSystem<AudioSystem>();
   const HeadlessAudioDevice* recorder = audio ? audio->headless() : nullptr;
   if (!recorder || GameMaster::SettingSoundsOnOff() != 1 || level.headShot.empty()) return;
-  // Only the sounds started since the last look: the record grows all run long.
-  const std::vector<PlayedSound>& played = recorder->played();
-  if (soundsHeard_ > played.size()) soundsHeard_ = 0;
-  int heard = counts_.headShots.value_or(0);
-  for (; soundsHeard_ < played.size(); ++soundsHeard_) heard += played[soundsHeard_].clip == level.headShot ? 1 : 0;
-  counts_.headShots = heard;
+  // The head-shot sounds started since the last look, from the clip's count for the run.
+  const int started = recorder->PlayCount(level.headShot);
+  int& seen = headShotSoundsSeen_[level.headShot];
+  if (seen > started) seen = 0;  // the record was cleared
+  counts_.headShots = counts_.headShots.value_or(0) + (started - seen);
+  seen = started;
 }
 
 void PlayTally::ObserveLevel(GameController& level) {

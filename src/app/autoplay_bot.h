@@ -24,6 +24,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -205,7 +206,7 @@ class PlayTally {
   double countdownLimit_ = 0;
   double countdownLeft_ = 0;
   int restores_ = 0;
-  std::size_t soundsHeard_ = 0;
+  std::map<std::string, int, std::less<>> headShotSoundsSeen_;  // by clip: its count at the last look
   Course course_;
   double lastChange_ = 0;
   double lastLook_ = 0;

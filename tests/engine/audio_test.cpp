@@ -29,7 +29,7 @@ TEST_F(Audio, HeadlessDeviceRecordsEverySoundWithItsTimeVolumeAndKind) {
   effects->mute = true;
   effects->PlayOneShot("hitCoin");
 
-  const std::vector<PlayedSound>& played = device.played();
+  const auto& played = device.played();
   ASSERT_EQ(played.size(), 3u);
   EXPECT_EQ(played[0].clip, "music");
   EXPECT_EQ(played[0].kind, PlayKind::Play);

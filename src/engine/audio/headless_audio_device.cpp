@@ -10,13 +10,15 @@ constexpr float kDefaultClipSeconds = 1.0f;
 }  // namespace
 
 int HeadlessAudioDevice::PlayCount(std::string_view clip) const {
-  return static_cast<int>(
-      std::count_if(played_.begin(), played_.end(), [&](const PlayedSound& sound) { return sound.clip == clip; }));
+  const auto found = playCounts_.find(clip);
+  return found != playCounts_.end() ? found->second : 0;
 }
 
 VoiceId HeadlessAudioDevice::Start(const PlayRequest& request) {
   VoiceId voice = nextVoice_++;
   played_.push_back({request, voice});
+  if (played_.size() > kRecordedSounds) played_.pop_front();
+  ++playCounts_[request.clip];
   auto length = clipLengths_.find(request.clip);
   voices_[voice] = {length != clipLengths_.end() ? length->second : kDefaultClipSeconds, request.loop, false,
                     request.volume};

@@ -1,8 +1,11 @@
-// The audio device of headless runs and tests: plays nothing and writes down every sound it
-// was asked to play. A voice lasts as long as its clip's length (1 s unless told otherwise),
-// counted in the real time the engine reports each frame.
+// The audio device of headless runs and tests: plays nothing and writes down the sounds it was
+// asked to play: every clip's count for the whole run, and the latest sounds themselves (a
+// bounded record, so that a run of thousands of levels does not grow with it). A voice lasts
+// as long as its clip's length (1 s unless told otherwise), counted in the real time the
+// engine reports each frame.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
@@ -19,11 +22,15 @@ struct PlayedSound : PlayRequest {
 
 class HeadlessAudioDevice : public AudioDevice {
  public:
-  /// Every sound started, in order.
-  const std::vector<PlayedSound>& played() const { return played_; }
-  /// How many times a clip was started.
+  /// The sounds that kept in the record: the latest kRecordedSounds started, in order.
+  static constexpr std::size_t kRecordedSounds = 4096;
+  const std::deque<PlayedSound>& played() const { return played_; }
+  /// How many times a clip was started since the record was last cleared.
   int PlayCount(std::string_view clip) const;
-  void ClearRecord() { played_.clear(); }
+  void ClearRecord() {
+    played_.clear();
+    playCounts_.clear();
+  }
   /// Voices playing now (paused ones included).
   std::size_t playingCount() const { return voices_.size(); }
   /// The volume a voice plays at now; 0 once it has ended.
@@ -47,7 +54,8 @@ class HeadlessAudioDevice : public AudioDevice {
     bool paused = false;
     float volume;
   };
-  std::vector<PlayedSound> played_;
+  std::deque<PlayedSound> played_;
+  std::map<std::string, int, std::less<>> playCounts_;
   std::map<VoiceId, Voice> voices_;
   std::map<std::string, float, std::less<>> clipLengths_;
   VoiceId nextVoice_ = 1;
