@@ -6,9 +6,9 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <thread>
 
 #include "server/connection_admission.h"
@@ -74,7 +74,7 @@ class EnetRoomHost {
 
   _ENetHost* host_ = nullptr;
   RoomServer rooms_;
-  std::map<ConnectionId, _ENetPeer*> peers_;
+  std::unordered_map<ConnectionId, _ENetPeer*> peers_;
   ConnectionId nextConnection_ = 1;
   ConnectionAdmission admission_;
   DatagramCounts datagrams_;

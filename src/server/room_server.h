@@ -6,9 +6,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -117,8 +117,8 @@ class RoomServer {
   ServerCaps caps_;
   PeerRateLimiter limiter_;
   PeerLog log_;
-  std::map<ConnectionId, Client> clients_;
-  std::map<std::string, Room, std::less<>> rooms_;
+  std::unordered_map<ConnectionId, Client> clients_;
+  std::unordered_map<std::string, Room> rooms_;
   std::vector<std::string> roomOrder_;  // room names, oldest first: random joins take the oldest
   std::uint64_t roomsCreated_ = 0;
 };
