@@ -11,6 +11,7 @@
 
 #include "engine/clock.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/shape.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_look.h"
 #include "engine/template/template_library.h"
@@ -97,7 +98,7 @@ class Framing : public ::testing::TestWithParam<std::tuple<Screen, int>> {
     return bottom;
   }
 
-  /// Plays `level` with the bot that taps when the muzzle's ray meets the head, to its end or
+  /// Plays `level` with a bot that taps when the muzzle's ray meets the head near its centre, to its end or
   /// to the bot's defeat.
   FightViews Watch(int level) {
     GameMaster::SetUserLevel(level);
@@ -115,13 +116,25 @@ class Framing : public ::testing::TestWithParam<std::tuple<Screen, int>> {
       if (probe.TapWouldFire() && enemy && player && controller.enemyState == GameController::kEnemyWaiting) {
         Look(*enemy, *player, topBar, views);
       }
-      if (probe.AimIsOnHead()) {
+      if (AimNearHeadCentre()) {
         engine.input().QueuePress(Vector2(225, 400));
         engine.input().QueueRelease(Vector2(225, 400));
       }
       engine.Step(kFrame);
     }
     return views;
+  }
+
+  /// Whether a tap would fire now with the muzzle's ray through the inner half of the head: the
+  /// spread of high levels may tilt a shot at the head's edge past it.
+  bool AimNearHeadCentre() const {
+    MuzzleRay ray;
+    const Collider* head = probe.EnemyHead();
+    if (!probe.AimIsOnHead() || !head || !probe.PlayerMuzzleRay(ray)) return false;
+    const WorldShape sphere = head->worldShape();
+    const Vector3 toCentre = sphere.a - ray.origin;
+    const Vector3 nearest = ray.origin + ray.direction * Vector3::Dot(toCentre, ray.direction);
+    return Vector3::Distance(nearest, sphere.a) <= sphere.radius / 2;
   }
 
   void Look(const EnemyController& enemy, const GameObject& player, float topBar, FightViews& views) {
