@@ -1,6 +1,7 @@
 // tarvolo-server: the room server two game processes meet through for the online duel.
 #include <atomic>
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,12 +26,18 @@ int main(int argc, char** argv) {
   app.add_option("--port", port, "UDP port to listen on (0: any free port)")->capture_default_str();
   std::optional<std::uint16_t> wsPort;
   app.add_option("--ws-port", wsPort, "TCP port for players in a browser, on WebSocket (0: any free port; none: off)");
+  std::size_t maxPeers = tarvolo::kMaxRoomHostPeers;
+  app.add_option("--max-peers", maxPeers, "Clients connected at once, on both transports (two a duel)")
+      ->capture_default_str()
+      ->check(CLI::Range(std::size_t{1}, tarvolo::kMaxRoomHostPeers));
   CLI11_PARSE(app, argc, argv);
 
   // Players on either transport meet in the same rooms.
-  tarvolo::RoomConnections rooms;
+  tarvolo::ServerCaps caps;
+  caps.connections = maxPeers;
+  tarvolo::RoomConnections rooms(caps);
   tarvolo::EnetRoomHost server(rooms);
-  if (!server.Open(host, port)) {
+  if (!server.Open(host, port, maxPeers)) {
     spdlog::error("cannot listen on {}:{}", host, port);
     return 1;
   }
