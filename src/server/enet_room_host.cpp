@@ -80,8 +80,8 @@ EnetRoomHost::EnetRoomHost(RoomConnections& shared, AdmissionLimits admission)
 
 EnetRoomHost::~EnetRoomHost() { Close(); }
 
-bool EnetRoomHost::Open(const std::string& host, std::uint16_t port) {
-  if (host_ != nullptr || !InitializeEnet()) return false;
+bool EnetRoomHost::Open(const std::string& host, std::uint16_t port, std::size_t maxPeers) {
+  if (host_ != nullptr || maxPeers == 0 || maxPeers > kMaxRoomHostPeers || !InitializeEnet()) return false;
   ENetAddress address{};
   address.host = ENET_HOST_ANY;
   address.port = port;
@@ -89,7 +89,7 @@ bool EnetRoomHost::Open(const std::string& host, std::uint16_t port) {
     spdlog::error("room server: unknown host '{}'", host);
     return false;
   }
-  host_ = enet_host_create(&address, connections_.caps().connections, kChannelCount, 0, 0);
+  host_ = enet_host_create(&address, maxPeers, kChannelCount, 0, 0);
   if (host_ == nullptr) return false;
   host_->intercept = InterceptForHost;
   host_->maximumPacketSize = connections_.caps().messageBytes;

@@ -4,11 +4,12 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <thread>
 
 #include "server/connection_admission.h"
@@ -18,6 +19,10 @@ struct _ENetHost;
 struct _ENetPeer;
 
 namespace tarvolo {
+
+/// Clients one host holds by default: ENet numbers peers in 12 bits and keeps the highest
+/// number for "no peer yet", so this is also the most it can hold.
+inline constexpr std::size_t kMaxRoomHostPeers = 4095;
 
 /// Initialises the ENet library once per process; false when it cannot be.
 bool InitializeEnet();
@@ -45,8 +50,9 @@ class EnetRoomHost : public RoomConnections::Transport {
   EnetRoomHost& operator=(const EnetRoomHost&) = delete;
 
   /// Listens on host:port ("0.0.0.0" or empty: every address; port 0: a free one). False when
-  /// the address cannot be bound, for example because another server holds the port.
-  bool Open(const std::string& host, std::uint16_t port);
+  /// the address cannot be bound, for example because another server holds the port, or
+  /// `maxPeers` is 0 or over kMaxRoomHostPeers.
+  bool Open(const std::string& host, std::uint16_t port, std::size_t maxPeers = kMaxRoomHostPeers);
   bool isOpen() const { return host_ != nullptr; }
   /// The port listened on (the chosen one when Open was given 0).
   std::uint16_t port() const;
@@ -73,7 +79,7 @@ class EnetRoomHost : public RoomConnections::Transport {
   _ENetHost* host_ = nullptr;
   std::unique_ptr<RoomConnections> ownConnections_;
   RoomConnections& connections_;
-  std::map<ConnectionId, _ENetPeer*> peers_;
+  std::unordered_map<ConnectionId, _ENetPeer*> peers_;
   ConnectionAdmission admission_;
   DatagramCounts datagrams_;
   DatagramCounts reported_;

@@ -1,6 +1,7 @@
 // tarvolo-server: the room server two game processes meet through for the online duel.
 #include <atomic>
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,16 +35,22 @@ int main(int argc, char** argv) {
   std::uint16_t configPort = tarvolo::kDefaultConfigPort;
   app.add_option("--config-port", configPort, "TCP port of the configuration document (0: any free port)")
       ->capture_default_str();
+  std::size_t maxPeers = tarvolo::kMaxRoomHostPeers;
+  app.add_option("--max-peers", maxPeers, "Clients connected at once, on both transports (two a duel)")
+      ->capture_default_str()
+      ->check(CLI::Range(std::size_t{1}, tarvolo::kMaxRoomHostPeers));
   CLI11_PARSE(app, argc, argv);
 
   std::unique_ptr<tarvolo::BoardStore> boards = tarvolo::BoardStore::Open(boardsFile);
   if (!boards) return 1;
 
   // Players on either transport meet in the same rooms.
-  tarvolo::RoomConnections rooms;
+  tarvolo::ServerCaps caps;
+  caps.connections = maxPeers;
+  tarvolo::RoomConnections rooms(caps);
   rooms.ServeBoards(boards.get());
   tarvolo::EnetRoomHost server(rooms);
-  if (!server.Open(host, port)) {
+  if (!server.Open(host, port, maxPeers)) {
     spdlog::error("cannot listen on {}:{}", host, port);
     return 1;
   }

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -23,7 +23,7 @@ namespace tarvolo {
 /// few dozen bytes and buffers a few kilobytes (one spawn per character and enemy). Buffered
 /// calls over a cap are still relayed to those inside, only not kept for later joiners.
 struct ServerCaps {
-  std::size_t connections = 512;  // on all transports together
+  std::size_t connections = 4095;  // on all transports together: as many as ENet can number
   std::size_t messageBytes = 2048;
   std::size_t bufferedBytesPerRoom = 64 * 1024;
   std::size_t bufferedBytesPerPlayer = 16 * 1024;
@@ -137,8 +137,8 @@ class RoomServer {
   PeerRateLimiter limiter_;
   PeerLog log_;
   BoardKeeper* boards_ = nullptr;
-  std::map<ConnectionId, Client> clients_;
-  std::map<std::string, Room, std::less<>> rooms_;
+  std::unordered_map<ConnectionId, Client> clients_;
+  std::unordered_map<std::string, Room> rooms_;
   std::vector<std::string> roomOrder_;  // room names, oldest first: random joins take the oldest
   std::uint64_t roomsCreated_ = 0;
 };
