@@ -20,7 +20,7 @@ tarvolo_header_library(spdlog::spdlog SPDLOG_HEADER_ONLY FMT_HEADER_ONLY)
 tarvolo_header_library(nlohmann_json::nlohmann_json)
 tarvolo_header_library(glm::glm)
 tarvolo_header_library(CLI11::CLI11)
-foreach(desktop_only SQLite::SQLite3 OpenSSL::Crypto CURL::libcurl PkgConfig::ENET)
+foreach(desktop_only SQLite::SQLite3 OpenSSL::Crypto CURL::libcurl PkgConfig::ENET Boost::headers)
   add_library(${desktop_only} INTERFACE IMPORTED GLOBAL)
 endforeach()
 
@@ -30,4 +30,4 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 # Sources whose libraries have no WebAssembly form; the platform layer replaces them.
 set(TARVOLO_DESKTOP_ONLY_SOURCES
-    "/engine/(sqlite_store|device_id)\\.cpp$|/services/(curl_remote_config|sqlite_leaderboards|desktop_services)\\.cpp$|/duel/enet_network_client\\.cpp$|/server/enet_room_host\\.cpp$")
+    "/engine/(sqlite_store|device_id)\\.cpp$|/services/(curl_remote_config|sqlite_leaderboards|desktop_services|board_sync|server_leaderboards)\\.cpp$|/duel/enet_network_client\\.cpp$|/server/((enet|websocket)_room_host|config_http_host|score_proof|board_store|board_client)\\.cpp$")

@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev libssl-dev nlohmann-json3-dev libcurl4-openssl-dev libenet-dev
+  libsqlite3-dev libssl-dev nlohmann-json3-dev libcurl4-openssl-dev libenet-dev libboost-dev
   libsdl2-dev libsdl2-mixer-dev libglm-dev libstb-dev
   libspdlog-dev libcli11-dev
   xvfb xauth fonts-dejavu-core time

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include <enet/enet.h>
 #include <spdlog/spdlog.h>
@@ -12,7 +13,6 @@
 namespace tarvolo {
 
 namespace {
-constexpr std::size_t kMaxClients = 512;
 constexpr std::size_t kChannelCount = 2;
 // What ENet may hold for one peer of packets not yet delivered whole.
 constexpr std::size_t kMaxWaitingBytesPerPeer = 64 * 1024;
@@ -73,16 +73,15 @@ bool SendEnetPacket(ENetPeer* peer, Channel channel, std::span<const std::uint8_
 }
 
 EnetRoomHost::EnetRoomHost(ServerCaps caps, AdmissionLimits admission)
-    : rooms_([this](ConnectionId connection, Channel channel, std::vector<std::uint8_t> bytes) {
-        SendTo(connection, channel, bytes);
-      },
-             [this](ConnectionId connection) { Drop(connection); }, SteadySeconds, caps),
-      admission_(admission) {}
+    : ownConnections_(std::make_unique<RoomConnections>(caps)), connections_(*ownConnections_), admission_(admission) {}
+
+EnetRoomHost::EnetRoomHost(RoomConnections& shared, AdmissionLimits admission)
+    : connections_(shared), admission_(admission) {}
 
 EnetRoomHost::~EnetRoomHost() { Close(); }
 
-bool EnetRoomHost::Open(const std::string& host, std::uint16_t port) {
-  if (host_ != nullptr || !InitializeEnet()) return false;
+bool EnetRoomHost::Open(const std::string& host, std::uint16_t port, std::size_t maxPeers) {
+  if (host_ != nullptr || maxPeers == 0 || maxPeers > kMaxRoomHostPeers || !InitializeEnet()) return false;
   ENetAddress address{};
   address.host = ENET_HOST_ANY;
   address.port = port;
@@ -90,10 +89,10 @@ bool EnetRoomHost::Open(const std::string& host, std::uint16_t port) {
     spdlog::error("room server: unknown host '{}'", host);
     return false;
   }
-  host_ = enet_host_create(&address, kMaxClients, kChannelCount, 0, 0);
+  host_ = enet_host_create(&address, maxPeers, kChannelCount, 0, 0);
   if (host_ == nullptr) return false;
   host_->intercept = InterceptForHost;
-  host_->maximumPacketSize = rooms_.caps().messageBytes;
+  host_->maximumPacketSize = connections_.caps().messageBytes;
   host_->maximumWaitingData = kMaxWaitingBytesPerPeer;
   return true;
 }
@@ -178,24 +177,27 @@ void EnetRoomHost::Service(std::uint32_t timeoutMs) {
     if (enet_host_service(host_, &event, wait) <= 0) break;
     switch (event.type) {
       case ENET_EVENT_TYPE_CONNECT: {
-        ConnectionId connection = nextConnection_++;
-        // Only the peer's data field survives until its disconnect event: it carries the id.
-        event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(connection));
-        peers_[connection] = event.peer;
         admission_.Settled(static_cast<std::size_t>(event.peer - host_->peers));
-        rooms_.OnConnected(connection);
+        const std::optional<ConnectionId> connection = connections_.Connected(*this);
+        if (!connection) {  // the other transports hold every connection the server may have
+          event.peer->data = nullptr;
+          enet_peer_disconnect_now(event.peer, 0);
+          break;
+        }
+        // Only the peer's data field survives until its disconnect event: it carries the id.
+        event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(*connection));
+        peers_[*connection] = event.peer;
         break;
       }
       case ENET_EVENT_TYPE_RECEIVE: {
         auto connection = static_cast<ConnectionId>(reinterpret_cast<std::uintptr_t>(event.peer->data));
-        rooms_.OnMessage(connection, {event.packet->data, event.packet->dataLength});
+        connections_.Received(connection, {event.packet->data, event.packet->dataLength});
         enet_packet_destroy(event.packet);  // a received packet is ours to free
         break;
       }
       case ENET_EVENT_TYPE_DISCONNECT: {
         auto connection = static_cast<ConnectionId>(reinterpret_cast<std::uintptr_t>(event.peer->data));
-        peers_.erase(connection);
-        rooms_.OnDisconnected(connection);
+        if (peers_.erase(connection) != 0) connections_.Disconnected(connection);
         break;
       }
       case ENET_EVENT_TYPE_NONE:
@@ -212,16 +214,22 @@ void EnetRoomHost::Drop(ConnectionId connection) {
   peers_.erase(found);
 }
 
-void EnetRoomHost::SendTo(ConnectionId connection, Channel channel, const std::vector<std::uint8_t>& bytes) {
+void EnetRoomHost::SendTo(ConnectionId connection, Channel channel, std::span<const std::uint8_t> bytes) {
   auto found = peers_.find(connection);
   if (found != peers_.end()) SendEnetPacket(found->second, channel, bytes);
 }
 
 void EnetRoomHost::Close() {
   if (host_ == nullptr) return;
-  for (auto& [connection, peer] : peers_) enet_peer_disconnect(peer, 0);
+  std::vector<ConnectionId> gone;
+  for (auto& [connection, peer] : peers_) {
+    enet_peer_disconnect(peer, 0);
+    gone.push_back(connection);
+  }
   enet_host_flush(host_);
   peers_.clear();
+  // Rooms shared with other transports go on: these players leave them.
+  for (ConnectionId connection : gone) connections_.Disconnected(connection);
   enet_host_destroy(host_);
   host_ = nullptr;
 }

@@ -4,19 +4,25 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <thread>
 
 #include "server/connection_admission.h"
-#include "server/room_server.h"
+#include "server/room_connections.h"
 
 struct _ENetHost;
 struct _ENetPeer;
 
 namespace tarvolo {
+
+/// Clients one host holds by default: ENet numbers peers in 12 bits and keeps the highest
+/// number for "no peer yet", so this is also the most it can hold.
+inline constexpr std::size_t kMaxRoomHostPeers = 4095;
 
 /// Initialises the ENet library once per process; false when it cannot be.
 bool InitializeEnet();
@@ -33,16 +39,20 @@ struct DatagramCounts {
   std::size_t expired = 0;         // half-open connections timed out
 };
 
-class EnetRoomHost {
+class EnetRoomHost : public RoomConnections::Transport {
  public:
+  /// A host with rooms of its own.
   explicit EnetRoomHost(ServerCaps caps = {}, AdmissionLimits admission = {});
+  /// A host whose clients meet those of the other transports in `shared`.
+  explicit EnetRoomHost(RoomConnections& shared, AdmissionLimits admission = {});
   ~EnetRoomHost();
   EnetRoomHost(const EnetRoomHost&) = delete;
   EnetRoomHost& operator=(const EnetRoomHost&) = delete;
 
   /// Listens on host:port ("0.0.0.0" or empty: every address; port 0: a free one). False when
-  /// the address cannot be bound, for example because another server holds the port.
-  bool Open(const std::string& host, std::uint16_t port);
+  /// the address cannot be bound, for example because another server holds the port, or
+  /// `maxPeers` is 0 or over kMaxRoomHostPeers.
+  bool Open(const std::string& host, std::uint16_t port, std::size_t maxPeers = kMaxRoomHostPeers);
   bool isOpen() const { return host_ != nullptr; }
   /// The port listened on (the chosen one when Open was given 0).
   std::uint16_t port() const;
@@ -51,7 +61,7 @@ class EnetRoomHost {
   /// Tells every client goodbye and stops listening.
   void Close();
   const DatagramCounts& datagramCounts() const { return datagrams_; }
-  const RoomServer& rooms() const { return rooms_; }
+  const RoomServer& rooms() const { return connections_.rooms(); }
 
   /// Looks at one datagram before ENet does; true when it is dropped. Called by ENet.
   bool Intercept();
@@ -59,17 +69,17 @@ class EnetRoomHost {
   std::size_t connectionCount() const { return peers_.size(); }
 
  private:
-  void SendTo(ConnectionId connection, Channel channel, const std::vector<std::uint8_t>& bytes);
+  void SendTo(ConnectionId connection, Channel channel, std::span<const std::uint8_t> bytes) override;
   /// Closes a connection the rooms turned out.
-  void Drop(ConnectionId connection);
+  void Drop(ConnectionId connection) override;
   /// Brings the admission up to date with the slots' states and frees the expired ones.
   void WatchHalfOpen(double now, bool expire);
   void ReportDroppedDatagrams(double now);
 
   _ENetHost* host_ = nullptr;
-  RoomServer rooms_;
-  std::map<ConnectionId, _ENetPeer*> peers_;
-  ConnectionId nextConnection_ = 1;
+  std::unique_ptr<RoomConnections> ownConnections_;
+  RoomConnections& connections_;
+  std::unordered_map<ConnectionId, _ENetPeer*> peers_;
   ConnectionAdmission admission_;
   DatagramCounts datagrams_;
   DatagramCounts reported_;

@@ -10,6 +10,7 @@ std::string_view PeerFaultName(PeerFault fault) {
     case PeerFault::ForeignView: return "message on another player's view";
     case PeerFault::BufferCapReached: return "buffered calls over the cap";
     case PeerFault::OverRateLimit: return "over the rate limit";
+    case PeerFault::RefusedPost: return "refused score post";
     case PeerFault::kCount: break;
   }
   return "?";

@@ -25,6 +25,7 @@ enum class PeerFault : std::uint8_t {
   ForeignView,       // a call or stream on a view of another player
   BufferCapReached,  // the room or the player keeps no more buffered calls
   OverRateLimit,     // sent faster than a player may
+  RefusedPost,       // a score post for another player, heard before, or out of reach
   kCount,
 };
 

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 
 namespace tarvolo {
 
@@ -36,7 +36,7 @@ class PeerRateLimiter {
   };
 
   RateLimits limits_;
-  std::map<ConnectionId, Buckets> buckets_;
+  std::unordered_map<ConnectionId, Buckets> buckets_;
 };
 
 }  // namespace tarvolo

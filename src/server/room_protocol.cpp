@@ -29,6 +29,13 @@ TARVOLO_WIRE_FIELDS(PlayerEnteredMessage, m.player)
 TARVOLO_WIRE_FIELDS(PlayerLeftMessage, m.player, m.masterActor)
 TARVOLO_WIRE_FIELDS(CallMessage, m.senderActor, m.viewId, m.method, m.args)
 TARVOLO_WIRE_FIELDS(StreamMessage, m.senderActor, m.viewId, m.values)
+TARVOLO_WIRE_FIELDS(SignInMessage, m.nickname)
+TARVOLO_WIRE_FIELDS(PostScoreMessage, m.playerId, m.board, m.score, m.counter, m.proof)
+TARVOLO_WIRE_FIELDS(BoardRequestMessage, m.board, m.playerId)
+TARVOLO_WIRE_FIELDS(SignedInMessage, m.playerId, m.secret)
+TARVOLO_WIRE_FIELDS(ScorePostedMessage, m.board, m.counter, m.accepted, m.reason)
+TARVOLO_WIRE_FIELDS(BoardEntry, m.rank, m.playerId, m.name, m.score)
+TARVOLO_WIRE_FIELDS(BoardMessage, m.board, m.top, m.playerRank, m.around)
 #undef TARVOLO_WIRE_FIELDS
 
 // Messages without fields.
@@ -44,6 +51,8 @@ constexpr std::int32_t kFirstServerKind = 101;
 void Put(WireWriter& writer, const std::vector<std::string>& texts);
 void Put(WireWriter& writer, const std::vector<PlayerEntry>& players);
 void Put(WireWriter& writer, const PropertyMap& properties);
+void Put(WireWriter& writer, const std::vector<BoardEntry>& entries);
+bool Get(WireReader& reader, std::vector<BoardEntry>& entries);
 bool Get(WireReader& reader, std::vector<std::string>& texts);
 bool Get(WireReader& reader, std::vector<PlayerEntry>& players);
 bool Get(WireReader& reader, PropertyMap& properties);
@@ -61,8 +70,8 @@ void Put(WireWriter& writer, const T& value) {
 
 // A count, then the items; cut at the list limit.
 template <class Item>
-void PutSequence(WireWriter& writer, const auto& items, auto&& putItem) {
-  std::size_t count = std::min<std::size_t>(items.size(), kMaxWireListLength);
+void PutSequence(WireWriter& writer, const auto& items, auto&& putItem, std::size_t limit = kMaxWireListLength) {
+  std::size_t count = std::min<std::size_t>(items.size(), limit);
   writer.WriteInt(static_cast<std::int32_t>(count));
   std::size_t written = 0;
   for (const Item& item : items) {
@@ -81,6 +90,10 @@ void Put(WireWriter& writer, const PropertyMap& properties) {
     writer.WriteText(entry.first);
     writer.WriteValue(entry.second);
   });
+}
+// A board's top is longer than the general list limit, but bounded all the same.
+void Put(WireWriter& writer, const std::vector<BoardEntry>& entries) {
+  PutSequence<BoardEntry>(writer, entries, [&writer](const BoardEntry& entry) { Put(writer, entry); }, kBoardTopCount);
 }
 
 bool Get(WireReader& reader, std::int32_t& value) { return reader.ReadInt(value); }
@@ -112,6 +125,15 @@ bool Get(WireReader& reader, std::vector<PlayerEntry>& players) {
   players.assign(count, {});
   for (PlayerEntry& player : players) {
     if (!Get(reader, player)) return false;
+  }
+  return true;
+}
+bool Get(WireReader& reader, std::vector<BoardEntry>& entries) {
+  std::int32_t count = 0;
+  if (!reader.ReadInt(count) || count < 0 || count > kBoardTopCount) return false;
+  entries.assign(count, {});
+  for (BoardEntry& entry : entries) {
+    if (!Get(reader, entry)) return false;
   }
   return true;
 }

@@ -71,8 +71,27 @@ struct SendStreamMessage {
   std::int32_t viewId = 0;
   std::vector<MethodArg> values;
 };
+/// Asks the server for a new player on its leaderboards; answered with SignedInMessage.
+struct SignInMessage {
+  std::string nickname;
+};
+/// A score for one of the boards, proved by the player's secret (ScoreProof) over all the
+/// other fields. `counter` grows with every post of the player, so a post heard again is refused.
+struct PostScoreMessage {
+  std::int32_t playerId = 0;
+  std::int32_t board = 0;
+  std::int32_t score = 0;
+  std::int32_t counter = 0;
+  std::string proof;
+};
+/// Asks for a board's top and the standing of a player (0: none) on it.
+struct BoardRequestMessage {
+  std::int32_t board = 0;
+  std::int32_t playerId = 0;
+};
 using ClientMessage = std::variant<HelloMessage, JoinRandomMessage, CreateRoomMessage, JoinRoomMessage,
-                                   LeaveRoomMessage, SetRoomFlagsMessage, SendCallMessage, SendStreamMessage>;
+                                   LeaveRoomMessage, SetRoomFlagsMessage, SendCallMessage, SendStreamMessage,
+                                   SignInMessage, PostScoreMessage, BoardRequestMessage>;
 
 // --- server to client --------------------------------------------------------------------
 struct WelcomeMessage {};
@@ -112,8 +131,42 @@ struct StreamMessage {
   std::int32_t viewId = 0;
   std::vector<MethodArg> values;
 };
+/// The player the server made at sign-in; the secret proves the player's posts.
+struct SignedInMessage {
+  std::int32_t playerId = 0;
+  std::string secret;
+};
+/// The server's verdict on one post (the post's counter names it); `reason` says why it was refused.
+struct ScorePostedMessage {
+  std::int32_t board = 0;
+  std::int32_t counter = 0;
+  bool accepted = false;
+  std::string reason;
+};
+struct BoardEntry {
+  std::int32_t rank = 0;  // 1 for the best
+  std::int32_t playerId = 0;
+  std::string name;
+  std::int32_t score = 0;
+};
+/// A board's top (at most kBoardTopCount) and the players around the asking one
+/// (`playerRank` 0: the player has no entry on it).
+struct BoardMessage {
+  std::int32_t board = 0;
+  std::vector<BoardEntry> top;
+  std::int32_t playerRank = 0;
+  std::vector<BoardEntry> around;
+};
 using ServerMessage = std::variant<WelcomeMessage, RefusedMessage, JoinRandomFailedMessage, JoinFailedMessage,
-                                   JoinedMessage, PlayerEnteredMessage, PlayerLeftMessage, CallMessage, StreamMessage>;
+                                   JoinedMessage, PlayerEnteredMessage, PlayerLeftMessage, CallMessage, StreamMessage,
+                                   SignedInMessage, ScorePostedMessage, BoardMessage>;
+
+/// The server's leaderboards, by their number on the wire.
+enum class BoardKind : std::int32_t { BestScore = 0, TopLevel = 1, TopDuel = 2 };
+inline constexpr std::int32_t kBoardKinds = 3;
+/// Entries of a board's top, and of the players shown on each side of the asking one.
+inline constexpr std::int32_t kBoardTopCount = 100;
+inline constexpr std::int32_t kBoardNeighbours = 2;
 
 /// Failure codes of joins, as the server reports them.
 namespace join_error {

@@ -89,7 +89,10 @@ void RoomServer::Handle(ConnectionId connection, Client& client, const ClientMes
             room->setup.isVisible = held.isVisible;
             room->setup.isOpen = held.isOpen;
           }
-        } else {
+        } else if constexpr (std::is_same_v<M, SignInMessage>) SignIn(connection, client, held);
+        else if constexpr (std::is_same_v<M, PostScoreMessage>) PostScore(connection, client, held);
+        else if constexpr (std::is_same_v<M, BoardRequestMessage>) SendStandings(connection, held);
+        else {
           Relay(connection, client, held);
         }
       },
@@ -245,6 +248,51 @@ void RoomServer::Relay(ConnectionId connection, Client& client, const SendStream
   }
   SendToOthers(*room, connection, Encode(ServerMessage{StreamMessage{client.actor, stream.viewId, stream.values}}),
                Channel::Stream);
+}
+
+void RoomServer::SignIn(ConnectionId connection, Client& client, const SignInMessage& signIn) {
+  if (!boards_) {
+    Send(connection, RefusedMessage{std::string(ReasonOf(PostVerdict::Unavailable))});
+    return;
+  }
+  if (client.signIns >= caps_.signInsPerConnection) {
+    log_.Warn(connection, PeerFault::OverRateLimit, "sign-in {} on one connection", client.signIns + 1);
+    Send(connection, RefusedMessage{"one sign-in per connection"});
+    return;
+  }
+  ++client.signIns;
+  std::optional<PlayerCredentials> credentials = boards_->Register(CleanPlayerName(signIn.nickname));
+  if (!credentials) {
+    Send(connection, RefusedMessage{std::string(ReasonOf(PostVerdict::Unavailable))});
+    return;
+  }
+  Send(connection, SignedInMessage{credentials->playerId, std::move(credentials->secret)});
+}
+
+bool RoomServer::SpendPost(Client& client) {
+  constexpr double kWindowSeconds = 60;
+  const double now = clock_();
+  if (now - client.postWindowStart >= kWindowSeconds) {
+    client.postWindowStart = now;
+    client.postsInWindow = 0;
+  }
+  return client.postsInWindow++ < caps_.postsPerMinute;
+}
+
+void RoomServer::PostScore(ConnectionId connection, Client& client, const PostScoreMessage& post) {
+  PostVerdict verdict = !boards_ ? PostVerdict::Unavailable : SpendPost(client) ? boards_->Post(post) : PostVerdict::TooMany;
+  if (verdict == PostVerdict::TooMany) {
+    log_.Warn(connection, PeerFault::OverRateLimit, "post over {} a minute", caps_.postsPerMinute);
+  } else if (verdict != PostVerdict::Accepted && verdict != PostVerdict::Unavailable) {
+    log_.Warn(connection, PeerFault::RefusedPost, "post of player {} refused: {}", post.playerId, ReasonOf(verdict));
+  }
+  Send(connection, ScorePostedMessage{post.board, post.counter, verdict == PostVerdict::Accepted,
+                                      std::string(ReasonOf(verdict))});
+}
+
+void RoomServer::SendStandings(ConnectionId connection, const BoardRequestMessage& request) {
+  if (boards_) Send(connection, boards_->Standings(request.board, request.playerId));
+  else Send(connection, BoardMessage{request.board, {}, 0, {}});
 }
 
 std::vector<RoomListing> RoomServer::Lobby(std::string_view gameVersion) const {

@@ -6,12 +6,13 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
+#include "server/board_keeper.h"
 #include "server/peer_log.h"
 #include "server/peer_rate_limiter.h"
 #include "server/room_protocol.h"
@@ -22,10 +23,15 @@ namespace tarvolo {
 /// few dozen bytes and buffers a few kilobytes (one spawn per character and enemy). Buffered
 /// calls over a cap are still relayed to those inside, only not kept for later joiners.
 struct ServerCaps {
+  std::size_t connections = 4095;  // on all transports together: as many as ENet can number
   std::size_t messageBytes = 2048;
   std::size_t bufferedBytesPerRoom = 64 * 1024;
   std::size_t bufferedBytesPerPlayer = 16 * 1024;
   RateLimits rate;
+  /// Score posts a connection may make per minute (a game posts a few per level), and the
+  /// players it may make at sign-in (a game signs in once).
+  int postsPerMinute = 30;
+  int signInsPerConnection = 1;
 };
 
 /// What the lobby shows of a room.
@@ -47,6 +53,10 @@ class RoomServer {
   using Clock = std::function<double()>;
 
   explicit RoomServer(Sender sender, Closer closer = {}, Clock clock = {}, ServerCaps caps = {});
+
+  /// Serves the leaderboards from `boards` (nullptr: none; sign-ins and posts are refused).
+  /// The keeper outlives this server.
+  void ServeBoards(BoardKeeper* boards) { boards_ = boards; }
 
   void OnConnected(ConnectionId connection);
   /// The connection is gone: it leaves its room as if it had asked to.
@@ -70,6 +80,9 @@ class RoomServer {
     std::string room;  // empty: in the lobby
     std::int32_t actor = 0;
     std::size_t bufferedBytes = 0;  // of this player's calls kept in its room
+    int signIns = 0;
+    double postWindowStart = 0;
+    int postsInWindow = 0;
   };
   struct Member {
     ConnectionId connection = 0;
@@ -105,6 +118,12 @@ class RoomServer {
   void Relay(ConnectionId connection, Client& client, const SendCallMessage& call);
   void Relay(ConnectionId connection, Client& client, const SendStreamMessage& stream);
 
+  void SignIn(ConnectionId connection, Client& client, const SignInMessage& signIn);
+  void PostScore(ConnectionId connection, Client& client, const PostScoreMessage& post);
+  void SendStandings(ConnectionId connection, const BoardRequestMessage& request);
+  /// Counts a post against the connection's budget; false when it has none left this minute.
+  bool SpendPost(Client& client);
+
   Room* RoomOf(const Client& client);
   std::string UniqueRoomName();
   void Send(ConnectionId connection, const ServerMessage& message, Channel channel = Channel::Reliable);
@@ -117,8 +136,9 @@ class RoomServer {
   ServerCaps caps_;
   PeerRateLimiter limiter_;
   PeerLog log_;
-  std::map<ConnectionId, Client> clients_;
-  std::map<std::string, Room, std::less<>> rooms_;
+  BoardKeeper* boards_ = nullptr;
+  std::unordered_map<ConnectionId, Client> clients_;
+  std::unordered_map<std::string, Room> rooms_;
   std::vector<std::string> roomOrder_;  // room names, oldest first: random joins take the oldest
   std::uint64_t roomsCreated_ = 0;
 };

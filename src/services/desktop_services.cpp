@@ -5,7 +5,7 @@
 #include "services/file_notifications.h"
 #include "services/json_lines_reports.h"
 #include "services/service_set.h"
-#include "services/sqlite_leaderboards.h"
+#include "services/server_leaderboards.h"
 
 namespace tarvolo {
 
@@ -17,7 +17,7 @@ void InstallDesktopServices(Engine& engine, const std::filesystem::path& dataDir
   services.remoteConfig =
       std::make_unique<CurlRemoteConfig>(engine, settings.remoteConfigUrl, dataDir / kRemoteConfigCacheFileName);
   services.rewardedAds = std::make_unique<OverlayRewardedAds>(engine, settings.advertVideoReady);
-  services.leaderboards = std::make_unique<SqliteLeaderboards>(engine, dataDir / kLeaderboardsFileName, settings);
+  services.leaderboards = std::make_unique<ServerLeaderboards>(engine, dataDir, settings);
   services.analytics = std::make_unique<JsonLinesAnalytics>(engine, dataDir / kAnalyticsFileName);
   services.attribution = std::make_unique<JsonLinesAttribution>(engine, dataDir / kAttributionFileName);
   services.notifications = std::make_unique<FileNotifications>(engine, dataDir / kNotificationsFileName, ShowOnDesktop);

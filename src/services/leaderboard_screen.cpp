@@ -43,17 +43,19 @@ void LeaderboardScreen::Build(std::string title, const std::vector<BoardScore>& 
              GameMaster::TranslateLanguage("LEADERBOARD_EMPTY"), 32);
   }
   for (std::size_t index = 0; index < scores.size(); ++index) {
-    AddRow(card->transform(), static_cast<int>(index) + 1, scores[index], scores[index].player == localPlayer);
+    const int row = static_cast<int>(index) + 1;
+    AddRow(card->transform(), row, scores[index].rank > 0 ? scores[index].rank : row, scores[index],
+           scores[index].player == localPlayer);
   }
   AddCloseButton(engine, card->transform(), [self = Handle<LeaderboardScreen>(this)] {
     if (LeaderboardScreen* screen = self.Get()) screen->OnClickClose();
   });
 }
 
-void LeaderboardScreen::AddRow(Transform& card, int rank, const BoardScore& entry, bool isLocalPlayer) {
+void LeaderboardScreen::AddRow(Transform& card, int rowNumber, int rank, const BoardScore& entry, bool isLocalPlayer) {
   Engine& engine = this->engine();
-  const float y = kFirstRowY - static_cast<float>(rank - 1) * kRowStep;
-  GameObject* row = AddElement(engine, "Row" + std::to_string(rank), card, Placement::Centered(kRowSize, {0, y}));
+  const float y = kFirstRowY - static_cast<float>(rowNumber - 1) * kRowStep;
+  GameObject* row = AddElement(engine, "Row" + std::to_string(rowNumber), card, Placement::Centered(kRowSize, {0, y}));
   if (isLocalPlayer) {
     Color highlight = kOverlayAccentColor;
     highlight.a = kLocalRowAlpha;

@@ -18,6 +18,8 @@ class Transform;
 struct BoardScore {
   std::string player;
   std::int64_t score = 0;
+  /// The place on the board; 0: its place in the list shown.
+  int rank = 0;
   bool operator==(const BoardScore&) const = default;
 };
 
@@ -35,7 +37,7 @@ class LeaderboardScreen : public Component {
 
  private:
   void Build(std::string title, const std::vector<BoardScore>& scores, std::string_view localPlayer);
-  void AddRow(Transform& card, int rank, const BoardScore& entry, bool isLocalPlayer);
+  void AddRow(Transform& card, int row, int rank, const BoardScore& entry, bool isLocalPlayer);
 };
 
 }  // namespace tarvolo

@@ -28,6 +28,8 @@ static_assert(kAttributionDeveloperKey.size() == 22);
 
 /// The room server's UDP port, unless its command line or the settings say otherwise.
 inline constexpr std::uint16_t kDefaultRoomServerPort = 47815;
+/// The TCP port tarvolo-server serves the remote-configuration document on.
+inline constexpr std::uint16_t kDefaultConfigPort = 47816;
 
 struct Settings {
   /// The remote configuration document (file://, http:// or https://); empty: none.

@@ -6,25 +6,37 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace tarvolo::testing {
 
 /// The built tarvolo-server on a free loopback port, as a child process whose log is read.
 class ServerProcess {
  public:
-  explicit ServerProcess(const char* binary) {
+  /// `options` follow the host and port, for example a WebSocket port. Without "--boards" its
+  /// leaderboards are kept in memory only, gone with the process.
+  explicit ServerProcess(const char* binary, std::vector<std::string> options = {}) {
+    std::vector<std::string> arguments = {binary, "--host", "127.0.0.1", "--port", "0"};
+    if (std::find(options.begin(), options.end(), "--boards") == options.end()) {
+      options.insert(options.end(), {"--boards", ":memory:"});
+    }
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
     int fds[2];
     if (pipe(fds) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
       dup2(fds[1], STDOUT_FILENO);
       dup2(fds[1], STDERR_FILENO);
-      execl(binary, binary, "--host", "127.0.0.1", "--port", "0", nullptr);
+      execv(binary, argv.data());
       _exit(127);
     }
     close(fds[1]);

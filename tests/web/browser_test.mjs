@@ -7,11 +7,11 @@
 //   node tests/web/browser_test.mjs BUILD_WEB_DIR [SCREENSHOT.png]
 // Exits 0 when every check holds, 1 with the failed check on stderr, 77 when there is no
 // browser build, no puppeteer-core (npm install in tests/web) or no Chromium to test with.
-import { spawnSync } from "node:child_process";
-import { createReadStream, existsSync, mkdtempSync, rmSync, statSync } from "node:fs";
-import http from "node:http";
+import { mkdtempSync, rmSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
+
+import { browserOrSkipReason, launchChromium, probe, serve, until } from "./page_support.mjs";
 
 const buildDir = path.resolve(process.argv[2] ?? "build/web");
 const screenshotFile = process.argv[3] ?? path.join(os.tmpdir(), "tarvolo-browser-level.png");
@@ -21,46 +21,6 @@ function fail(message) {
   console.error(`browser test: ${message}`);
   process.exitCode = 1;
   throw new Error(message);
-}
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
-    const found = spawnSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).stdout.trim();
-    if (found) return found;
-  }
-  return null;
-}
-
-const kTypes = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".data": "application/octet-stream" };
-
-/// Serves the build folder on a free loopback port.
-function serve(folder) {
-  const server = http.createServer((request, response) => {
-    const name = path.normalize(decodeURIComponent(new URL(request.url, "http://x").pathname)).replace(/^\/+/, "");
-    const file = path.join(folder, name || "index.html");
-    if (!file.startsWith(folder) || !existsSync(file) || !statSync(file).isFile()) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { "Content-Type": kTypes[path.extname(file)] ?? "application/octet-stream" });
-    createReadStream(file).pipe(response);
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
-
-async function probe(page, objectPath = "") {
-  return JSON.parse(await page.evaluate((at) => Module.ccall("tarvolo_probe", "string", ["string"], [at]), objectPath));
-}
-
-async function until(what, check, seconds) {
-  const deadline = Date.now() + seconds * 1000;
-  for (;;) {
-    const answer = await check();
-    if (answer) return answer;
-    if (Date.now() > deadline) fail(`timed out after ${seconds} s waiting for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
 }
 
 /// A real tap where the game shows the object: from the drawing buffer's pixels (origin at the
@@ -112,33 +72,15 @@ async function pixelsNear(page, file, [red, green, blue], tolerance) {
 }
 
 async function main() {
-  if (!existsSync(path.join(buildDir, "tarvolo.wasm"))) {
-    console.error(`browser test: no browser build in ${buildDir} (tools/web.sh makes it); skipped`);
-    return kSkip;
-  }
-  const puppeteer = (await import("puppeteer-core").catch(() => null))?.default;
-  if (!puppeteer) {
-    console.error("browser test: puppeteer-core is not installed (npm install in tests/web); skipped");
-    return kSkip;
-  }
-  const chromium = findChromium();
-  if (!chromium) {
-    console.error("browser test: no Chromium on PATH (or in $CHROMIUM); skipped");
+  const { puppeteer, chromium, skip } = await browserOrSkipReason(buildDir);
+  if (skip) {
+    console.error(`browser test: ${skip}; skipped`);
     return kSkip;
   }
   const server = await serve(buildDir);
   const address = `http://127.0.0.1:${server.address().port}/index.html`;
   const profileDir = mkdtempSync(path.join(os.tmpdir(), "tarvolo-chromium-"));
-  const browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    userDataDir: profileDir,
-    args: ["--use-gl=angle", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
-           "--disable-background-networking", "--disable-component-update", "--disable-sync", "--disable-quic",
-           "--autoplay-policy=no-user-gesture-required",
-           // Chromium refuses to start as root with its sandbox; users' runs keep it.
-           ...(process.getuid?.() === 0 ? ["--no-sandbox"] : [])],
-  });
+  const browser = await launchChromium(puppeteer, chromium, profileDir);
   try {
     // A new profile: PLAY, skip the preview, one shot.
     let page = await openGame(browser, address);

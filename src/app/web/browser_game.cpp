@@ -6,10 +6,12 @@
 #include <random>
 
 #include "app/game_install.h"
+#include "duel/web/websocket_network_client.h"
 #include "engine/device_id.h"
 #include "engine/system_clock.h"
 #include "engine/web/local_storage_store.h"
 #include "profile/loading_home_scene.h"
+#include "services/service_set.h"
 #include "services/web/browser_services.h"
 
 namespace tarvolo {
@@ -45,6 +47,9 @@ std::unique_ptr<Engine> CreateBrowserGameEngine(std::uint64_t seed) {
   engine->SetAssetRoot(kBrowserAssetRoot);
   engine->SetDataDir(kBrowserDataDir);
   InstallBrowserServices(*engine);
+  // The duel's server: the page's ?room=HOST:PORT, else the page's own host on the settings' port.
+  engine->AddSystem<WebSocketNetworkClient>(
+      WebSocketNetworkClient::PageRoomServerUrl(ServicesOf(*engine).settings.roomServerPort));
   InstallGame(*engine);
   engine->LoadScene(0);  // the loading scene
   return engine;

@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "app/duel_autoplay.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
@@ -22,6 +23,7 @@ namespace tarvolo {
 namespace {
 
 Engine* probedEngine = nullptr;
+const DuelAutoplayBot* probedDuelBot = nullptr;
 double undrawnMilliseconds = 0;
 long undrawnSteps = 0;
 
@@ -41,6 +43,10 @@ nlohmann::json Probe(Engine& engine, const char* path) {
     answer["level"] = GameMaster::UserLevel();
   }
   if (const GameController* level = GameController::Of(engine)) answer["game_state"] = level->gameState;
+  if (probedDuelBot) {
+    answer["duel_result"] = probedDuelBot->result();
+    answer["duel_stop"] = probedDuelBot->stopReason();
+  }
   const GameObject* object = path && *path ? engine.Find(path) : nullptr;
   const RectTransform* rect = object ? object->GetComponent<RectTransform>() : nullptr;
   if (rect && object->activeInHierarchy()) {
@@ -54,6 +60,7 @@ nlohmann::json Probe(Engine& engine, const char* path) {
 }  // namespace
 
 void SetProbedEngine(Engine* engine) { probedEngine = engine; }
+void SetProbedDuelBot(const DuelAutoplayBot* bot) { probedDuelBot = bot; }
 
 void NoteUndrawnSteps(long steps, double milliseconds) {
   undrawnMilliseconds += milliseconds;

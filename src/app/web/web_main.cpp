@@ -9,6 +9,7 @@
 
 #include "app/autoplay_bot.h"
 #include "app/desktop/gl_renderer.h"
+#include "app/duel_autoplay.h"
 #include "app/game_install.h"
 #include "app/web/browser_game.h"
 #include "app/web/browser_page.h"
@@ -36,11 +37,15 @@ EM_JS(double, tarvolo_page_seed, (), {
   var seed = Number(new URLSearchParams(location.search).get("seed"));
   return Number.isInteger(seed) && seed > 0 && seed < 4294967296 ? seed : 0;
 });
+// "?autoplay&duel": the duel bot presses DUEL and PLAY, as `tarvolo --autoplay --duel` does.
+EM_JS(int, tarvolo_page_asks_duel, (), { return new URLSearchParams(location.search).has("duel") ? 1 : 0; });
 
 struct BrowserGame {
   BrowserPage page;
   std::unique_ptr<Engine> engine;
   std::unique_ptr<AutoplayBot> bot;
+  std::unique_ptr<DuelAutoplayBot> duelBot;
+  double duelBacklog = 0;  // game seconds the duel bot is owed
   GlRenderer* renderer = nullptr;
   OpenAlAudioDevice* sound = nullptr;  // owned by the engine's audio system; null without sound
   double lastFrame = 0;
@@ -56,6 +61,20 @@ void FollowActivity(BrowserGame& game) {
   game.lastFrame = 0;  // the time away is not played
 }
 
+// The duel bot plays kHeadlessDuelSpeedUp times faster than real time, as on the desktop:
+// the room server would take a game that ran as fast as it could for a flood.
+void StepDuel(BrowserGame& game, double elapsed) {
+  game.duelBacklog = std::min(game.duelBacklog + elapsed * kHeadlessDuelSpeedUp, kLongestFrameSeconds * kHeadlessDuelSpeedUp);
+  game.renderer->SetDrawing(false);
+  while (game.duelBacklog >= 2 * kBotStepSeconds) {
+    game.engine->Step(kBotStepSeconds);
+    game.duelBacklog -= kBotStepSeconds;
+  }
+  game.renderer->SetDrawing(true);
+  game.engine->Step(kBotStepSeconds);
+  game.duelBacklog = std::max(0.0, game.duelBacklog - kBotStepSeconds);
+}
+
 void Frame(void* data) {
   auto& game = *static_cast<BrowserGame*>(data);
   FollowActivity(game);
@@ -65,7 +84,9 @@ void Frame(void* data) {
   const double now = emscripten_get_now() / 1000.0;
   const double elapsed = game.lastFrame > 0 ? std::min(now - game.lastFrame, kLongestFrameSeconds) : 1.0 / 60.0;
   game.lastFrame = now;
-  if (game.bot) {
+  if (game.duelBot) {
+    StepDuel(game, elapsed);
+  } else if (game.bot) {
     const double started = emscripten_get_now();
     const double until = started + kBotMillisecondsPerFrame;
     game.renderer->SetDrawing(false);
@@ -105,7 +126,10 @@ int main() {
   std::unique_ptr<OpenAlAudioDevice> sound = OpenAlAudioDevice::Open(kBrowserAssetRoot);
   game.sound = sound.get();
   if (sound) AudioSystem::Of(*game.engine).SetDevice(std::move(sound));  // the audio system owns it from here
-  if (tarvolo_page_asks_autoplay()) {
+  if (tarvolo_page_asks_autoplay() && tarvolo_page_asks_duel()) {
+    game.duelBot = StartDuelAutoplay(*game.engine);
+    SetProbedDuelBot(game.duelBot.get());
+  } else if (tarvolo_page_asks_autoplay()) {
     ServicesOf(*game.engine).rewardedAds = std::make_unique<ScriptedRewardedAds>();  // the bot watches every video
     AutoplaySettings settings = PlayerModel("perfect").value_or(AutoplaySettings{});  // as the desktop's bot
     settings.seed = seed;
