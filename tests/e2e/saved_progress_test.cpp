@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
@@ -423,7 +424,10 @@ TEST_F(PlayedFolder, AFolderThatCannotBeWrittenShowsTheStoredProgressAndChangesN
     if (std::string(c.fault) == "read_only") {
       if (geteuid() == 0) {
         prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups";
-        if (RunTarvolo("--version", prefix).exitCode != 0) {
+        // The checkout may lie in a folder only root may enter (the game runs, its assets do not read).
+        const std::string assets = std::string(TARVOLO_ASSET_DIR) + "/Scenes/Home.json";
+        if (RunTarvolo("--version", prefix).exitCode != 0 ||
+            std::system((prefix + " test -r '" + assets + "'").c_str()) != 0) {
           std::printf("[ SKIPPED  ] an unprivileged user cannot run the game from here\n");
           continue;
         }
