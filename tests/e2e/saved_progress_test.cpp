@@ -241,8 +241,9 @@ TEST(SavedProgress, AKillAtAnyMomentLeavesEveryKeyOldOrNew) {
   std::mt19937 random(20261224);
   std::uniform_int_distribution<long> lifeMilliseconds(5, std::max<long>(30, 2 * oneLevel.count()));
   constexpr int kKills = 20;
+  constexpr int kMostKills = 40;  // on a machine busier than at the measurement, until a level was cleared
   int levelBefore = 0;
-  for (int round = 0; round < kKills; ++round) {
+  for (int round = 0; round < kMostKills && (round < kKills || levelBefore <= 1); ++round) {
     const pid_t child = StartTarvolo({"--headless", "--autoplay", "--levels", "100000", "--seed",
                                       std::to_string(round + 1), "--data-dir", dir.path().string()});
     ASSERT_GE(child, 0);
