@@ -20,12 +20,14 @@ struct Broken {
   const char* name;
   const char* file;  // under the asset folder
   bool remove;       // else a number too large for a double goes into it
+  bool drawnOnly;    // only a run that draws reads it
 };
 
 const Broken kBroken[] = {
-    {"no home layout", "Scenes/Home.json", true},
-    {"home layout with 1e999", "Scenes/Home.json", false},
-    {"no English terms", "Localize/language_english.txt", true},
+    {"no home layout", "Scenes/Home.json", true, false},
+    {"home layout with 1e999", "Scenes/Home.json", false, false},
+    {"no English terms", "Localize/language_english.txt", true, false},
+    {"no font", "Fonts/DejaVuSans.ttf", true, true},
 };
 
 bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
@@ -55,7 +57,8 @@ TEST(BrokenAssets, TheGameEndsNonZeroWithALineThatNamesTheFile) {
       text.insert(text.find('{') + 1, "\"huge\": 1e999, ");
       WriteFile(assets / broken.file, text);
     }
-    std::vector<std::pair<std::string, std::string>> runs = {{"headless", "--headless --frames 120"}};
+    std::vector<std::pair<std::string, std::string>> runs;
+    if (!broken.drawnOnly) runs.push_back({"headless", "--headless --frames 120"});
     if (HaveXvfb()) {
       runs.push_back({"windowed", "--screenshot '" + (copy / "shot.png").string() + "' --frames 120"});
     }

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
@@ -240,8 +241,9 @@ TEST(SavedProgress, AKillAtAnyMomentLeavesEveryKeyOldOrNew) {
   std::mt19937 random(20261224);
   std::uniform_int_distribution<long> lifeMilliseconds(5, std::max<long>(30, 2 * oneLevel.count()));
   constexpr int kKills = 20;
+  constexpr int kMostKills = 40;  // on a machine busier than at the measurement, until a level was cleared
   int levelBefore = 0;
-  for (int round = 0; round < kKills; ++round) {
+  for (int round = 0; round < kMostKills && (round < kKills || levelBefore <= 1); ++round) {
     const pid_t child = StartTarvolo({"--headless", "--autoplay", "--levels", "100000", "--seed",
                                       std::to_string(round + 1), "--data-dir", dir.path().string()});
     ASSERT_GE(child, 0);
@@ -423,7 +425,10 @@ TEST_F(PlayedFolder, AFolderThatCannotBeWrittenShowsTheStoredProgressAndChangesN
     if (std::string(c.fault) == "read_only") {
       if (geteuid() == 0) {
         prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups";
-        if (RunTarvolo("--version", prefix).exitCode != 0) {
+        // The checkout may lie in a folder only root may enter (the game runs, its assets do not read).
+        const std::string assets = std::string(TARVOLO_ASSET_DIR) + "/Scenes/Home.json";
+        if (RunTarvolo("--version", prefix).exitCode != 0 ||
+            std::system((prefix + " test -r '" + assets + "'").c_str()) != 0) {
           std::printf("[ SKIPPED  ] an unprivileged user cannot run the game from here\n");
           continue;
         }

@@ -41,6 +41,11 @@ void GlRenderer::DrawFrame(const Engine& engine) {
   scenePass_.Draw(sceneList_);
   uiPass_.Draw(uiList_, screen, *texts_, icons_.get());
   texts_->EndFrame();
+  // Without its font the game shows no word of its own: a broken install, not a state to play on.
+  if (const auto& font = texts_->unreadableFont(); font && !fontFaultReported_) {
+    fontFaultReported_ = true;
+    engine.ReportAssetFault("the font " + font->string() + " is missing or cannot be read");
+  }
 }
 
 void GlRenderer::RenderRequestedIcons() {

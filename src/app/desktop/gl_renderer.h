@@ -56,6 +56,7 @@ class GlRenderer : public EngineSystem {
   RendererSettings settings_;
   bool ready_ = false;
   bool drawing_ = true;
+  bool fontFaultReported_ = false;
   GlScenePass scenePass_;
   GlUiPass uiPass_;
   std::unique_ptr<TextCache> texts_;

@@ -4,7 +4,9 @@
 // single-channel GL texture that each frame's new glyphs are uploaded to.
 #pragma once
 
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -35,6 +37,8 @@ class TextCache {
   GLuint AtlasTexture();
   /// Ends a frame: forgets the layouts no recent frame has used.
   void EndFrame();
+  /// The first of the game's font files that could not be read, if any.
+  const std::optional<std::filesystem::path>& unreadableFont() const { return fonts_.unreadable(); }
 
  private:
   using KeyView = std::tuple<std::string_view, std::string_view, bool, int, int, int, int, bool, int>;

@@ -16,7 +16,9 @@ const FontFace* FontLibrary::Face(std::string_view resource, bool bold) {
     const std::filesystem::path heavy = assetRoot_ / (std::string(resource) + "-Bold.ttf");
     std::error_code error;
     const bool boldFile = bold && std::filesystem::exists(heavy, error);
-    face = FontFace::Load(boldFile ? heavy : assetRoot_ / (std::string(resource) + ".ttf"));
+    const std::filesystem::path file = boldFile ? heavy : assetRoot_ / (std::string(resource) + ".ttf");
+    face = FontFace::Load(file);
+    if (!face && !unreadable_) unreadable_ = file;
   }
   return faces_.emplace(std::pair<std::string, bool>(resource, bold), std::move(face)).first->second.get();
 }

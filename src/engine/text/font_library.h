@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,9 +22,13 @@ class FontLibrary {
   /// The face, or nullptr (logged once) when the path leaves the asset root or the font
   /// cannot be read.
   const FontFace* Face(std::string_view resource, bool bold);
+  /// The first font file of the assets that could not be read, if any: the game cannot show
+  /// its texts without it.
+  const std::optional<std::filesystem::path>& unreadable() const { return unreadable_; }
 
  private:
   std::filesystem::path assetRoot_;
+  std::optional<std::filesystem::path> unreadable_;
   std::map<std::pair<std::string, bool>, std::shared_ptr<FontFace>, std::less<>> faces_;
 };
 
