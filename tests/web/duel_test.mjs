@@ -29,7 +29,7 @@ function fail(message) {
 
 /// Starts the server on free ports; resolves with its ports once its log names both.
 function startServer() {
-  const server = spawn(serverBinary, ["--host", "127.0.0.1", "--port", "0", "--ws-port", "0"], {
+  const server = spawn(serverBinary, ["--host", "127.0.0.1", "--port", "0", "--ws-port", "0", "--boards", ":memory:"], {
     stdio: ["ignore", "pipe", "pipe"],
   });
   server.log = "";
