@@ -15,6 +15,7 @@
 #include <spdlog/spdlog.h>
 
 #include "server/score_proof.h"
+#include "server/tcp_listen.h"
 
 namespace tarvolo {
 
@@ -141,16 +142,7 @@ bool ConfigHttpHost::Open(const std::string& host, std::uint16_t port) {
   beast::error_code error;
   const asio::ip::address address = asio::ip::make_address(host, error);
   if (error) return false;
-  const tcp::endpoint endpoint(address, port);
-  tcp::acceptor& acceptor = impl_->acceptor;
-  acceptor.open(endpoint.protocol(), error);
-  if (!error) acceptor.set_option(asio::socket_base::reuse_address(true), error);
-  if (!error) acceptor.bind(endpoint, error);
-  if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
-  if (error) {
-    acceptor.close(error);
-    return false;
-  }
+  if (!ListenOn(impl_->acceptor, address, port)) return false;
   impl_->Accept();
   return true;
 }

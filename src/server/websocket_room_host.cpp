@@ -13,6 +13,8 @@
 #include <boost/beast/websocket.hpp>
 #include <spdlog/spdlog.h>
 
+#include "server/tcp_listen.h"
+
 namespace tarvolo {
 
 namespace {
@@ -229,16 +231,7 @@ bool WebSocketRoomHost::Open(const std::string& host, std::uint16_t port) {
     spdlog::error("room server: '{}' is not an address to listen on", host);
     return false;
   }
-  tcp::acceptor& acceptor = impl_->acceptor;
-  const tcp::endpoint endpoint(address, port);
-  acceptor.open(endpoint.protocol(), error);
-  if (!error) acceptor.set_option(asio::socket_base::reuse_address(true), error);
-  if (!error) acceptor.bind(endpoint, error);
-  if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
-  if (error) {
-    acceptor.close(error);
-    return false;
-  }
+  if (!ListenOn(impl_->acceptor, address, port)) return false;
   impl_->Accept();
   return true;
 }
