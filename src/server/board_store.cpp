@@ -4,6 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/sqlite_statement.h"
 #include "server/score_proof.h"
 
 namespace tarvolo {
@@ -33,28 +34,6 @@ constexpr const char* kRankOf =
     " FROM scores AS mine WHERE mine.board = ?1 AND mine.player = ?2";
 constexpr int kBusyTimeoutMilliseconds = 1000;
 
-struct Finalizer {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, Finalizer>;
-
-Statement Prepare(sqlite3* database, const char* sql) {
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(database, sql, -1, &statement, nullptr) != SQLITE_OK) {
-    spdlog::error("boards: cannot prepare a statement: {}", sqlite3_errmsg(database));
-  }
-  return Statement(statement);
-}
-
-void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
-  sqlite3_bind_text(statement, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-}
-
-std::string ColumnText(sqlite3_stmt* statement, int column) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-  return text ? text : "";
-}
-
 bool IsBoard(std::int32_t board) { return board >= 0 && board < kBoardKinds; }
 
 }  // namespace
@@ -76,10 +55,10 @@ BoardStore::~BoardStore() { sqlite3_close(database_); }
 
 std::optional<PlayerCredentials> BoardStore::Register(std::string_view name) {
   PlayerCredentials credentials{0, NewPlayerSecret()};
-  Statement statement = Prepare(database_, kRegister);
+  SqliteStatement statement = PrepareSqlite(database_, kRegister, "boards");
   if (!statement) return std::nullopt;
-  BindText(statement.get(), 1, name);
-  BindText(statement.get(), 2, credentials.secret);
+  BindSqliteText(statement.get(), 1, name);
+  BindSqliteText(statement.get(), 2, credentials.secret);
   if (sqlite3_step(statement.get()) != SQLITE_DONE) {
     spdlog::warn("boards: no new player: {}", sqlite3_errmsg(database_));
     return std::nullopt;
@@ -89,11 +68,11 @@ std::optional<PlayerCredentials> BoardStore::Register(std::string_view name) {
 }
 
 PostVerdict BoardStore::Post(const PostScoreMessage& post) {
-  Statement player = Prepare(database_, kPlayer);
+  SqliteStatement player = PrepareSqlite(database_, kPlayer, "boards");
   if (!player) return PostVerdict::Unavailable;
   sqlite3_bind_int(player.get(), 1, post.playerId);
   if (sqlite3_step(player.get()) != SQLITE_ROW) return PostVerdict::UnknownPlayer;
-  const std::string secret = ColumnText(player.get(), 0);
+  const std::string secret = SqliteColumnText(player.get(), 0);
   const std::int64_t lastCounter = sqlite3_column_int64(player.get(), 1);
   player.reset();
 
@@ -101,14 +80,14 @@ PostVerdict BoardStore::Post(const PostScoreMessage& post) {
     return PostVerdict::BadProof;
   if (post.counter <= lastCounter) return PostVerdict::Replayed;
   // The post is the player's own and new: its counter is spent whatever the score.
-  Statement advance = Prepare(database_, kAdvanceCounter);
+  SqliteStatement advance = PrepareSqlite(database_, kAdvanceCounter, "boards");
   if (!advance) return PostVerdict::Unavailable;
   sqlite3_bind_int(advance.get(), 1, post.playerId);
   sqlite3_bind_int(advance.get(), 2, post.counter);
   if (sqlite3_step(advance.get()) != SQLITE_DONE) return PostVerdict::Unavailable;
 
   if (!IsBoard(post.board) || post.score < 0 || post.score > bounds_.highest[post.board]) return PostVerdict::Impossible;
-  Statement keep = Prepare(database_, kKeepBest);
+  SqliteStatement keep = PrepareSqlite(database_, kKeepBest, "boards");
   if (!keep) return PostVerdict::Unavailable;
   sqlite3_bind_int(keep.get(), 1, post.board);
   sqlite3_bind_int(keep.get(), 2, post.playerId);
@@ -120,19 +99,19 @@ BoardMessage BoardStore::Standings(std::int32_t board, std::int32_t playerId) {
   BoardMessage standings{board, {}, 0, {}};
   if (!IsBoard(board)) return standings;
   auto ranked = [&](std::int32_t firstRank, std::int32_t count, std::vector<BoardEntry>& into) {
-    Statement statement = Prepare(database_, kRanked);
+    SqliteStatement statement = PrepareSqlite(database_, kRanked, "boards");
     if (!statement) return;
     sqlite3_bind_int(statement.get(), 1, board);
     sqlite3_bind_int(statement.get(), 2, count);
     sqlite3_bind_int(statement.get(), 3, firstRank - 1);
     for (std::int32_t rank = firstRank; sqlite3_step(statement.get()) == SQLITE_ROW; ++rank) {
-      into.push_back({rank, sqlite3_column_int(statement.get(), 0), ColumnText(statement.get(), 1),
+      into.push_back({rank, sqlite3_column_int(statement.get(), 0), SqliteColumnText(statement.get(), 1),
                       sqlite3_column_int(statement.get(), 2)});
     }
   };
   ranked(1, kBoardTopCount, standings.top);
   if (playerId == 0) return standings;
-  Statement rankOf = Prepare(database_, kRankOf);
+  SqliteStatement rankOf = PrepareSqlite(database_, kRankOf, "boards");
   if (!rankOf) return standings;
   sqlite3_bind_int(rankOf.get(), 1, board);
   sqlite3_bind_int(rankOf.get(), 2, playerId);

@@ -7,6 +7,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/file_quarantine.h"
+#include "engine/sqlite_statement.h"
 #include "engine/sqlite_store.h"
 #include "profile/game_master.h"
 
@@ -23,25 +24,6 @@ constexpr const char* kKeepBest =
     " ON CONFLICT (board, player) DO UPDATE SET score = max(score, excluded.score)";
 constexpr const char* kTop = "SELECT player, score FROM scores WHERE board = ?1 ORDER BY score DESC, player LIMIT ?2";
 constexpr int kBusyTimeoutMilliseconds = 1000;
-
-struct Finalizer {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, Finalizer>;
-
-Statement Prepare(sqlite3* database, const char* sql) {
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(database, sql, -1, &statement, nullptr) != SQLITE_OK) {
-    spdlog::error("leaderboards: cannot prepare a statement: {}", sqlite3_errmsg(database));
-  }
-  return Statement(statement);
-}
-
-// SQLITE_TRANSIENT: the text is copied, so it may be a view of a temporary.
-void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
-  sqlite3_bind_text(statement, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
-                    SQLITE_TRANSIENT);
-}
 
 // Nullptr when the file cannot be used: `unreadable` tells whether its content is to blame
 // (not a database, damaged pages) rather than access to it.
@@ -103,10 +85,10 @@ void SqliteLeaderboards::SignIn(std::function<void(bool, std::string)> done) {
 void SqliteLeaderboards::ReportScore(std::string_view boardId, std::int64_t score, std::function<void(bool)> done) {
   bool kept = false;
   if (signedIn_) {
-    Statement statement = Prepare(database_, kKeepBest);
+    SqliteStatement statement = PrepareSqlite(database_, kKeepBest, "leaderboards");
     if (statement) {
-      BindText(statement.get(), 1, boardId);
-      BindText(statement.get(), 2, settings_.playerName);
+      BindSqliteText(statement.get(), 1, boardId);
+      BindSqliteText(statement.get(), 2, settings_.playerName);
       sqlite3_bind_int64(statement.get(), 3, score);
       kept = sqlite3_step(statement.get()) == SQLITE_DONE;
       if (!kept) spdlog::warn("leaderboards: score not kept: {}", sqlite3_errmsg(database_));
@@ -118,9 +100,9 @@ void SqliteLeaderboards::ReportScore(std::string_view boardId, std::int64_t scor
 std::vector<BoardScore> SqliteLeaderboards::TopScores(std::string_view boardId, int count) const {
   std::vector<BoardScore> scores;
   if (!database_) return scores;
-  Statement statement = Prepare(database_, kTop);
+  SqliteStatement statement = PrepareSqlite(database_, kTop, "leaderboards");
   if (!statement) return scores;
-  BindText(statement.get(), 1, boardId);
+  BindSqliteText(statement.get(), 1, boardId);
   sqlite3_bind_int(statement.get(), 2, count);
   while (sqlite3_step(statement.get()) == SQLITE_ROW) {
     const auto* player = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
