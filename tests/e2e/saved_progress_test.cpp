@@ -147,12 +147,10 @@ void SetWritable(const std::filesystem::path& dir, bool writable) {
 /// Every signed key of the store at `file`, as the game reads it: false when a value is
 /// stored with a check that does not match it (the game would read its default).
 ::testing::AssertionResult EverySignedKeyChecks(const std::filesystem::path& dataDir) {
-  Engine engine(1);
-  engine.SetStore(std::make_unique<SqliteStore>(dataDir / "profile.db", SqliteStore::Access::ReadOnly));
-  engine.SetDeviceId(FindDeviceId(dataDir).value_or(""));
-  const SignedPrefs::Installation prefs(engine);
+  // Read and write, as the next start opens it: a kill may leave a log that only such a
+  // connection may roll back or forward (a read-only one cannot even read the store then).
   sqlite3* database = nullptr;
-  if (sqlite3_open_v2((dataDir / "profile.db").c_str(), &database, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2((dataDir / "profile.db").c_str(), &database, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
     sqlite3_close(database);
     return ::testing::AssertionFailure() << "the store does not open";
   }
@@ -168,6 +166,10 @@ void SetWritable(const std::filesystem::path& dir, bool writable) {
   }, &keys, nullptr);
   sqlite3_close(database);
   if (integrity != "ok") return ::testing::AssertionFailure() << "integrity check: " << integrity;
+  Engine engine(1);
+  engine.SetStore(std::make_unique<SqliteStore>(dataDir / "profile.db", SqliteStore::Access::ReadOnly));
+  engine.SetDeviceId(FindDeviceId(dataDir).value_or(""));
+  const SignedPrefs::Installation prefs(engine);
   const KeyValueStore& store = engine.store();
   for (const std::string& checkKey : keys) {
     const std::string key = checkKey.substr(0, checkKey.size() - SignedPrefs::kCheckSuffix.size());

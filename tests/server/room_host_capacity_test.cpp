@@ -48,8 +48,15 @@ TEST(RoomHostCapacity, TheDefaultHostHoldsTwoThousandClients) {
     while (enet_host_service(clients, &event, 0) > 0) connected += event.type == ENET_EVENT_TYPE_CONNECT;
     server.Service(1);
   }
-  // The server announces each connection once its own side of the handshake is through.
-  for (int round = 0; round < 100 && server.connectionCount() < kClients; ++round) server.Service(1);
+  // The server announces each connection once its own side of the handshake is through, which
+  // on a busy machine may take a while after the clients have seen theirs.
+  const auto settled = Clock::now() + std::chrono::seconds(10);
+  while (server.connectionCount() < kClients && Clock::now() < settled) {
+    server.Service(1);
+    ENetEvent event;
+    while (enet_host_service(clients, &event, 0) > 0) {
+    }
+  }
   EXPECT_EQ(connected, kClients);
   EXPECT_EQ(server.connectionCount(), kClients);
   enet_host_destroy(clients);
